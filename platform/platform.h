@@ -1,0 +1,158 @@
+// The one door between the game and the machine: window, frame pacing,
+// input, images, text, sound, random numbers and files.
+//
+// Two backends implement this header and one of them is linked in at build
+// time: platform_sdl.cpp (SDL2, the real game and the tool) and
+// platform_fake.cpp (no window, no audio; records every call for the unit
+// tests, see fake.h). Game modules include this header and nothing else of
+// the machine's.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// ---------------------------------------------------------------------------
+// Start-up and shutdown
+
+struct PlatformConfig {
+    // Folder that holds "bin". Empty: the bin beside the executable, else the
+    // one in the current directory.
+    std::string contentRoot;
+    // Folder used in place of "bin/dat" (the saves). Empty: bin/dat itself.
+    std::string datDir;
+    int headless = 0;    // offscreen video driver and dummy audio (sim, CI)
+    int unpaced = 0;     // present without waiting for the 60 Hz deadline
+    int seeded = 0;      // 1: seed the random numbers with `seed`
+    uint32_t seed = 0;
+};
+
+// Opens the window (caption "Tollavine", 1024 x 768 client area, windowed,
+// keeps running unfocused) and the audio device. Returns 0, or -1 when no
+// window can be had. A missing audio device, controller or font is no error.
+int platInit(const PlatformConfig& config);
+void platShutdown();
+
+// ---------------------------------------------------------------------------
+// Frame
+
+void platSetBackgroundColor(int r, int g, int b);
+// Handles window events; non-zero once the window has been closed.
+int platProcessMessages();
+// Fills the back buffer with the background colour; non-zero on failure.
+int platClearScreen();
+// 1 while Escape is down.
+int platEscapeDown();
+// Shows the back buffer, paced to 60 frames a second; non-zero on failure.
+int platPresent();
+
+// ---------------------------------------------------------------------------
+// Input
+
+// Pad bits of the keyboard combined with the first controller:
+// 0x1 down, 0x2 left, 0x4 right, 0x8 up, 0x10 Z/button 1, 0x20 X/button 2,
+// 0x40 C/button 3, 0x80 A/button 4.
+int platPadBits();
+// Mouse buttons held: 1 left, 2 right, 4 middle.
+int platMouseButtons();
+// Mouse position in the 1024 x 768 client area.
+void platMousePosition(int* x, int* y);
+
+// ---------------------------------------------------------------------------
+// Images. A handle is a positive int; -1 is a failed load. 0, -1 and deleted
+// handles draw nothing, and a deleted handle's value is never handed out
+// again by a later load.
+
+int platLoadImage(const char* path);
+void platDeleteImage(int image);
+// Size of a loaded image; 0 (and 0, 0) for an invalid handle.
+int platImageSize(int image, int* width, int* height);
+
+// Blend state for everything drawn until it is set again:
+// mode 0 plain drawing, mode 1 alpha blending with alpha 0..255.
+void platSetBlendMode(int mode, int alpha);
+
+// Colour as 0x00RRGGBB.
+uint32_t platColor(int r, int g, int b);
+
+// Image with its own transparency, top-left corner at (x, y).
+void platDrawImage(int x, int y, int image);
+// Image at scale 1 centred on (cx, cy), turned clockwise on screen by a
+// positive angle in radians.
+void platDrawImageRotated(int cx, int cy, double angle, int image);
+// Image stretched into the quad top-left, top-right, bottom-right,
+// bottom-left.
+void platDrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
+                       int image);
+// Filled box; the right and bottom edges (x2, y2) are exclusive.
+void platDrawBox(int x1, int y1, int x2, int y2, uint32_t colour);
+void platDrawCircle(int x, int y, int radius, uint32_t colour);
+void platDrawLine(int x1, int y1, int x2, int y2, uint32_t colour);
+
+// ---------------------------------------------------------------------------
+// Text. Strings are Shift-JIS (code page 932) bytes.
+
+// The game's font: a Japanese-capable face at the given size, anti-aliased
+// with a dark edge. Returns a handle > 0, or -1.
+int platCreateFont(int size);
+void platDeleteFont(int font);
+// Draws text with its top-left corner at (x, y), filled with `colour` and
+// edged with `edgeColour`.
+void platDrawText(int x, int y, const char* sjis, uint32_t colour, int font,
+                  uint32_t edgeColour);
+// Width in pixels that platDrawText would cover.
+int platTextWidth(int font, const char* sjis);
+
+// ---------------------------------------------------------------------------
+// Sound. A handle is a positive int; -1 is a failed load. Playing, stopping
+// or changing a failed handle does nothing.
+
+int platLoadSound(const char* path);
+// Plays from the start in the background: once (loop 0) with up to three
+// overlapping plays of one handle, the oldest giving way; or looping (loop 1),
+// one background track at a time.
+void platPlaySound(int sound, int loop);
+// Stops the handle if it plays; harmless when it does not.
+void platStopSound(int sound);
+// Volume 0..255: 0 silent, 255 full, rising monotonically between.
+void platSetSoundVolume(int sound, int volume);
+
+// ---------------------------------------------------------------------------
+// Random numbers
+
+// A uniformly distributed integer 0..max inclusive.
+int platRandom(int max);
+void platSeedRandom(uint32_t seed);
+
+// ---------------------------------------------------------------------------
+// Files. Paths are the game's own relative paths ("bin/e/events.txt");
+// the platform resolves them against the content root (and the save folder
+// for "bin/dat/..."). Implemented once in platform_files.cpp for both backends.
+
+// Resolved file-system path of a game path.
+std::string platResolvePath(const char* path);
+// Whole file as bytes. 0 when read, 1 when it cannot be opened.
+int platReadFile(const char* path, std::string* bytes);
+// Whole text file with CR LF pairs turned into LF, as a text-mode read gives.
+int platReadTextFile(const char* path, std::string* text);
+// Replaces the file crash-safely: a temporary file beside it is written,
+// flushed and synced, then renamed over the old one. 0 on success; on any
+// failure the old file is left untouched.
+int platWriteFile(const char* path, const void* data, size_t size);
+
+// ---------------------------------------------------------------------------
+// Hooks for the companion tool's headless runs.
+
+// Input taken in place of the keyboard, controller and mouse while set;
+// nullptr returns to live input.
+struct ScriptedInput {
+    int padBits = 0;
+    int mouseButtons = 0;
+    int mouseX = 0;
+    int mouseY = 0;
+    int escape = 0;
+};
+void platSetScriptedInput(const ScriptedInput* input);
+// Writes the back buffer as drawn so far this frame to a 1024 x 768 PNG
+// (a file-system path, not a game path). 0 on success.
+int platSaveScreenshot(const char* file);

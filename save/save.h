@@ -1,0 +1,66 @@
+// The three saved files in bin/dat and the records they are raw images of:
+// option.dat (OptionData, 12 bytes), galary.dat (GalleryData, 80 bytes),
+// data.dat (SaveData, 136 bytes); little-endian int32 fields, no padding.
+#pragma once
+
+#include <cstdint>
+
+struct PlayerState;
+
+struct SaveData {
+    int32_t mapNumber = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t spareGauge = 0;
+    int32_t spareGaugeMax = 0;
+    int32_t oxygen = 0;
+    int32_t oxygenMax = 0;
+    int32_t light = 0;
+    int32_t spareFlagA = 0;
+    int32_t spareFlagB = 0;
+    int32_t hasAttitudeIndicator = 0;
+    int32_t hasRadar = 0;
+    int32_t hasSave = 0;
+    int32_t eventDone[20] = {};
+    int32_t checkValue = 0;
+};
+static_assert(sizeof(SaveData) == 136, "data.dat record size");
+
+struct GalleryData {
+    int32_t unlocked[20] = {};
+};
+static_assert(sizeof(GalleryData) == 80, "galary.dat record size");
+
+struct OptionData {
+    int32_t bgmVolume = 0;
+    int32_t seVolume = 0;
+    int32_t windowOpacity = 0;
+};
+static_assert(sizeof(OptionData) == 12, "option.dat record size");
+
+struct PersistentData {
+    SaveData save;
+    GalleryData gallery;
+    OptionData options;
+};
+
+extern const char* const kOptionFile;   // "bin/dat/option.dat"
+extern const char* const kGalleryFile;  // "bin/dat/galary.dat"
+extern const char* const kSaveFile;     // "bin/dat/data.dat"
+
+void loadGame(const SaveData& save, PlayerState& player);
+void storeGame(const PlayerState& player, SaveData& save);
+void resetSaveForNewGame(SaveData& save);
+void resetGallery(GalleryData& gallery);
+int32_t computeCheckValue(const SaveData& save);
+int32_t isGalleryUnlocked(const GalleryData& gallery, int32_t n);
+
+// Reads a record file into the first bytes of the record (a short file keeps
+// the rest as it was). 0 when the file was read, 1 when it cannot be opened.
+int readOptionFile(OptionData& options);
+int readGalleryFile(GalleryData& gallery);
+int readSaveFile(SaveData& save);
+// Writes the whole record crash-safely. 0 on success.
+int writeOptionFile(const OptionData& options);
+int writeGalleryFile(const GalleryData& gallery);
+int writeSaveFile(const SaveData& save);

@@ -1,0 +1,52 @@
+#include "platform/platform.h"
+#include "shell/game.h"
+
+void bootScene(Game& game) {
+    SessionState& s = game.session;
+    MenuState& m = game.menu;
+    PersistentData& data = game.data;
+
+    platSetBackgroundColor(255, 255, 255);
+
+    if (readOptionFile(data.options) != 0) {
+        data.options = OptionData{55, 55, 255};
+        writeOptionFile(data.options);
+    }
+    // Volumes outside 0..255 are not applied: the bank keeps its own.
+    if (data.options.bgmVolume >= 0 && data.options.bgmVolume <= 255) {
+        game.sound.bgmVolume = data.options.bgmVolume;
+        applyVolumes(game.sound);
+    }
+    if (data.options.seVolume >= 0 && data.options.seVolume <= 255) {
+        game.sound.seVolume = data.options.seVolume;
+        applyVolumes(game.sound);
+    }
+    changeBgm(game.sound, 0);
+
+    if (readGalleryFile(data.gallery) != 0) {
+        resetGallery(data.gallery);
+        writeGalleryFile(data.gallery);
+    }
+    // A missing data.dat only means there is no saved game.
+    readSaveFile(data.save);
+    s.continueAvailable = data.save.hasSave == 1 ? 1 : 0;
+
+    loadEventTable(game.events);
+
+    s.playResetPending = 1;
+    s.resumePlayAfterScene = 0;
+    m.titleContinueShown = s.continueAvailable;
+    if (s.firstBoot) m.titleCursor = s.continueAvailable == 1 ? 0 : 1;
+    m.pauseCursor = 0;
+    m.savePromptOpen = 0;
+    m.galleryCursor = 0;
+    m.optionsCursor = 0;
+    s.currentEventId = 0;
+
+    if (s.firstBoot) {
+        game.font.size = 23;
+        game.font.handle = platCreateFont(23);
+        s.firstBoot = 0;
+    }
+    s.scene = Title;
+}
