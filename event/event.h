@@ -27,3 +27,9 @@ struct Game;
 void enterEventScene(Game& game);
 // The Event scene: 0 stay, 1 title, 2 resume play, 3 back to the gallery.
 int runEventScene(Game& game);
+
+// Draws the message window at the options' opacity with the buttons of
+// `buttonMask` and four text lines; returns the report value of the button
+// under the mouse (0 for none).
+int drawMessageWindow(const Game& game, int mouseX, const std::string textLines[4], int mouseY,
+                      int buttonMask);

@@ -11,3 +11,9 @@ int optionsScene(Game& game);
 void galleryEnter(Game& game);
 // Gallery: 0 stay, 1 title, 2 replay the chosen event.
 int galleryScene(Game& game);
+
+// Opens the pause menu from an unpaused Play frame.
+void openPauseMenu(Game& game);
+// The paused branch of Play, after the play screen is drawn: 0 stay,
+// 1 back to the title.
+int pausedBranch(Game& game);
