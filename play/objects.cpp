@@ -19,8 +19,10 @@ bool isLive(const EventRecord& r) { return r.onMap == 1 && r.active == 1; }
 
 bool isValidRow(int row) { return row >= 0 && row < 20; }
 
-// A position moved by a whole step, saturating instead of overflowing.
+// A position moved by a step, saturating instead of overflowing; a speed
+// that is not a number (atof reads "nan") leaves the object where it is.
 int32_t stepped(int32_t position, double step) {
+    if (std::isnan(step)) return position;
     return truncToInt(static_cast<double>(position) + step);
 }
 

@@ -134,6 +134,24 @@ TEST_F(EventObjectsTest, ObjectClockWrapsAndOnlyLiveObjectsMove) {
     EXPECT_EQ(gone.posX, 500);
 }
 
+TEST_F(EventObjectsTest, WildSpeedsFromTheTableNeverOverflow) {
+    EventRecord& chaser = object(0, 7, 1000, 1000);
+    chaser.moveState = 1;
+    chaser.speed = 1e300;
+    moveEventObject(events(), 0, 2000, 1000);
+    EXPECT_EQ(chaser.posX, INT32_MAX);
+    moveEventObject(events(), 0, INT32_MIN, 1000);  // far to the left now
+    EXPECT_EQ(chaser.posX, 0);  // the step saturates at INT32_MAX too
+
+    EventRecord& wanderer = object(1, 2, 500, 500);
+    wanderer.moveState = 2;
+    wanderer.facingBits = 8 | 2;
+    wanderer.speed = std::nan("");
+    moveEventObject(events(), 1, 0, 0);
+    EXPECT_EQ(wanderer.posX, 500);
+    EXPECT_EQ(wanderer.posY, 500);
+}
+
 TEST_F(EventObjectsTest, GrabberSeizesANearObjectAndBothLeaveAfterFiftyNineUpdates) {
     EventRecord& grabber = object(0, 11, 600, 400);
     grabber.touchEffect = 4;
