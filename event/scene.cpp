@@ -171,8 +171,9 @@ int runEventScene(Game& game) {
     InputState& in = game.input;
     const bool shown = game.eventScene.messageWindowShown == 1;
 
-    // A left click is decide unless it lands on back, hide or skip; a right
-    // click is cancel.
+    // A left click is decide unless it lands on back, hide or skip (a hidden
+    // window has no buttons, so there every click is decide); a right click
+    // is cancel.
     if (in.mouseLeftClicked) {
         switch (frame.hovered) {
         case 2: in.cancelPressed = 1; break;
@@ -180,7 +181,6 @@ int runEventScene(Game& game) {
         case 16: in.button4Pressed = 1; break;
         default: in.decidePressed = 1; break;
         }
-        if (!shown) in.decidePressed = 1;
     }
     if (in.mouseRightClicked) in.cancelPressed = 1;
 
