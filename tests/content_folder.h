@@ -35,3 +35,13 @@ struct ContentFolder {
     }
     bool exists(const std::string& path) const { return std::filesystem::exists(root / path); }
 };
+
+// The message window, its buttons and the end overlays, as empty files the
+// fake loads.
+inline void writeMessageWindowImages(const ContentFolder& folder) {
+    const char* const names[] = {
+        "window",   "winbtn01", "winbtn11", "winbtn02", "winbtn12", "winbtn03", "winbtn13",
+        "winbtn04", "winbtn14", "winbtn20", "winbtn21", "winbtn22", "winbtn23", "gameover", "fin",
+    };
+    for (const char* name : names) folder.write(std::string("bin/pic/sys/") + name + ".png", "");
+}

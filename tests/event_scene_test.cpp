@@ -14,10 +14,6 @@ namespace {
 constexpr int kDecide = 0x10, kCancel = 0x20, kHide = 0x40, kSkip = 0x80;
 constexpr int kLeft = 1, kRight = 2;
 
-const char* const kSysImages[] = {
-    "window",   "winbtn01", "winbtn11", "winbtn02", "winbtn12", "winbtn03", "winbtn13", "winbtn04",
-    "winbtn14", "winbtn20", "winbtn21", "winbtn22", "winbtn23", "gameover", "fin",
-};
 const char* const kSounds[] = {"se/enter", "se/cancel", "se/select", "se/swim", "se/page",
                                "se/pose",  "se/save",   "se/bub1",   "se/bub2", "se/ikitsugi",
                                "se/gameover", "bgm/title", "bgm/event"};
@@ -38,8 +34,7 @@ protected:
     void SetUp() override {
         fakeReset();
         fakeSetContentRoot(folder.root.string());
-        for (const char* name : kSysImages)
-            folder.write(std::string("bin/pic/sys/") + name + ".png", "");
+        writeMessageWindowImages(folder);
         for (const char* name : kSounds) folder.write(std::string("bin/sound/") + name + ".ogg", "");
         loadMessageWindowImages(game.images);
         loadSounds(game.sound);

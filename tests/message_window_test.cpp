@@ -11,18 +11,13 @@
 
 namespace {
 
-const char* const kSysImages[] = {
-    "window",   "winbtn01", "winbtn11", "winbtn02", "winbtn12", "winbtn03", "winbtn13", "winbtn04",
-    "winbtn14", "winbtn20", "winbtn21", "winbtn22", "winbtn23", "gameover", "fin",
-};
 
 class MessageWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fakeReset();
         fakeSetContentRoot(folder.root.string());
-        for (const char* name : kSysImages)
-            folder.write(std::string("bin/pic/sys/") + name + ".png", "");
+        writeMessageWindowImages(folder);
         loadMessageWindowImages(game.images);
         game.font.handle = platCreateFont(23);
         game.data.options.windowOpacity = 255;
