@@ -7,7 +7,6 @@ static int notYet(const char* name) {
     std::fprintf(stderr, "tollavine-tool %s: not available in this build\n", name);
     return 2;
 }
-int runCheck(const ToolArgs&) { return notYet("check"); }
 int runMap(const ToolArgs&) { return notYet("map"); }
 int runScript(const ToolArgs&) { return notYet("script"); }
 int runLink(const ToolArgs&) { return notYet("link"); }
