@@ -3,20 +3,17 @@
 #include <cstring>
 #include <vector>
 
-#include "content_folder.h"
 #include "event/event.h"
 #include "platform/fake.h"
 #include "platform/platform.h"
 #include "shell/game.h"
+#include "tests/support.h"
 
 namespace {
 
 constexpr int kDecide = 0x10, kCancel = 0x20, kHide = 0x40, kSkip = 0x80;
 constexpr int kLeft = 1, kRight = 2;
 
-const char* const kSounds[] = {"se/enter", "se/cancel", "se/select", "se/swim", "se/page",
-                               "se/pose",  "se/save",   "se/bub1",   "se/bub2", "se/ikitsugi",
-                               "se/gameover", "bgm/title", "bgm/event"};
 
 // Script text of pages numbered by `pictures`, each with the text lines
 // "p<page>-1" .. "p<page>-4".
@@ -32,10 +29,9 @@ std::string scriptOf(const std::vector<int>& pictures) {
 class EventSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fakeReset();
-        fakeSetContentRoot(folder.root.string());
-        writeMessageWindowImages(folder);
-        for (const char* name : kSounds) folder.write(std::string("bin/sound/") + name + ".ogg", "");
+        for (const CatalogueEntry& e : catalogueEntries(game.images))
+            if (e.loader == 1) content.write(e.path, "png");
+        for (const SoundEntry& e : soundEntries(game.sound)) content.write(e.path, "ogg");
         loadMessageWindowImages(game.images);
         loadSounds(game.sound);
         game.font.handle = platCreateFont(23);
@@ -44,10 +40,10 @@ protected:
     void TearDown() override { fakeReset(); }
 
     void pictures(int event, int count) {
-        for (int i = 0; i < count; ++i) folder.write(eventPicturePath(event, i), "");
+        for (int i = 0; i < count; ++i) content.write(eventPicturePath(event, i), "");
     }
     void script(int event, const std::vector<int>& pages) {
-        folder.write("bin/e/" + std::to_string(event) + ".txt", scriptOf(pages));
+        content.write("bin/e/" + std::to_string(event) + ".txt", scriptOf(pages));
     }
     void start(int event, int fromGallery, int resume) {
         game.session.currentEventId = event;
@@ -88,13 +84,13 @@ protected:
     }
     GalleryData galleryFile() const {
         GalleryData g;
-        const std::string bytes = folder.read("bin/dat/galary.dat");
+        const std::string bytes = content.read("bin/dat/galary.dat");
         EXPECT_EQ(bytes.size(), sizeof g);
         std::memcpy(&g, bytes.data(), std::min(bytes.size(), sizeof g));
         return g;
     }
 
-    ContentFolder folder;
+    FakeContent content;
     Game game;
 };
 
@@ -159,7 +155,7 @@ TEST_F(EventSceneTest, EveryStartRewritesTheGalleryFile) {
     for (const Case& c : {Case{0, 1}, Case{19, 1}, Case{20, 0}, Case{-1, 0}, Case{100, 0}}) {
         game.data.gallery = GalleryData{};
         game.data.gallery.unlocked[7] = 1;
-        folder.write("bin/dat/galary.dat", std::string(80, '\x55'));
+        content.write("bin/dat/galary.dat", std::string(80, '\x55'));
         start(c.event, 0, 1);
         GalleryData expected{};
         expected.unlocked[7] = 1;
@@ -172,11 +168,11 @@ TEST_F(EventSceneTest, EveryStartRewritesTheGalleryFile) {
 }
 
 TEST_F(EventSceneTest, FailedGalleryWriteKeepsOldFileAndUnlocksInMemory) {
-    folder.write("bin/dat/galary.dat", std::string(80, '\0'));
+    content.write("bin/dat/galary.dat", std::string(80, '\0'));
     fakeFailNextWrite(8);
     start(3, 0, 1);
     EXPECT_EQ(game.data.gallery.unlocked[3], 1);
-    EXPECT_EQ(folder.read("bin/dat/galary.dat"), std::string(80, '\0'));
+    EXPECT_EQ(content.read("bin/dat/galary.dat"), std::string(80, '\0'));
     EXPECT_EQ(game.session.scene, Event);
 }
 

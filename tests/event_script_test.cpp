@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "content_folder.h"
 #include "event/event.h"
 #include "platform/fake.h"
+#include "tests/support.h"
 
 namespace {
 
@@ -107,16 +107,12 @@ TEST(ScriptParse, TextLinesKeepTheirBytes) {
 
 class ScriptFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        fakeReset();
-        fakeSetContentRoot(folder.root.string());
-    }
     void TearDown() override { fakeReset(); }
-    ContentFolder folder;
+    FakeContent content;
 };
 
 TEST_F(ScriptFileTest, ReadsThePageOfTheEventsFileWithWindowsLineEnds) {
-    folder.write("bin/e/7.txt", "2\r\na\r\nb\r\nc\r\nd\r\n6\r\ne\r\nf\r\ng\r\nh\r\n");
+    content.write("bin/e/7.txt", "2\r\na\r\nb\r\nc\r\nd\r\n6\r\ne\r\nf\r\ng\r\nh\r\n");
     ScriptPage p;
     loadScriptPage(p, 7, 1);
     EXPECT_EQ(p.pictureNumber, 6);
@@ -129,7 +125,7 @@ TEST_F(ScriptFileTest, ReadsThePageOfTheEventsFileWithWindowsLineEnds) {
 }
 
 TEST_F(ScriptFileTest, MissingScriptOrPageGivesAnEmptyLastPageKeepingThePicture) {
-    folder.write("bin/e/1.txt", page("3", "a", "b", "c", "d"));
+    content.write("bin/e/1.txt", page("3", "a", "b", "c", "d"));
     struct Case { int event; int page; };
     for (const Case& c : {Case{4, 0}, Case{1, 1}, Case{-2, 0}}) {
         ScriptPage p;

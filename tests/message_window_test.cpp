@@ -3,11 +3,11 @@
 #include <utility>
 #include <vector>
 
-#include "content_folder.h"
 #include "event/event.h"
 #include "platform/fake.h"
 #include "platform/platform.h"
 #include "shell/game.h"
+#include "tests/support.h"
 
 namespace {
 
@@ -15,9 +15,8 @@ namespace {
 class MessageWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fakeReset();
-        fakeSetContentRoot(folder.root.string());
-        writeMessageWindowImages(folder);
+        for (const CatalogueEntry& e : catalogueEntries(game.images))
+            if (e.loader == 1) content.write(e.path, "png");
         loadMessageWindowImages(game.images);
         game.font.handle = platCreateFont(23);
         game.data.options.windowOpacity = 255;
@@ -37,7 +36,7 @@ protected:
         return out;
     }
 
-    ContentFolder folder;
+    FakeContent content;
     Game game;
     std::string lines[4] = {"one", "", "three", "four"};
 };
