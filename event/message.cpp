@@ -28,28 +28,23 @@ int drawMessageWindow(const Game& game, int mouseX, const std::string textLines[
     platDrawImage(50, 556, im.messageWindow);
     platSetBlendMode(0, 0);
 
+    // Buttons fill the slots from the right in this order, skipping those
+    // not asked for; the answer bit places decline and then confirm.
+    struct Slot { int bit; ButtonImages ImageCatalogue::*button; int report; };
+    static const Slot kSlots[] = {
+        {kButtonSkip, &ImageCatalogue::skipButton, 16},
+        {kButtonHide, &ImageCatalogue::hideButton, 4},
+        {kButtonBack, &ImageCatalogue::backButton, 2},
+        {kButtonNext, &ImageCatalogue::nextButton, 1},
+        {kButtonAnswer, &ImageCatalogue::declineButton, 2},
+        {kButtonAnswer, &ImageCatalogue::confirmButton, 1},
+    };
     int result = 0;
     int x = 845;
-    if (buttonMask & kButtonSkip) {
-        if (drawButton(im.skipButton, x, mouseX, mouseY)) result = 16;
+    for (const Slot& slot : kSlots) {
+        if (!(buttonMask & slot.bit)) continue;
+        if (drawButton(im.*slot.button, x, mouseX, mouseY)) result = slot.report;
         x -= kSlotWidth;
-    }
-    if (buttonMask & kButtonHide) {
-        if (drawButton(im.hideButton, x, mouseX, mouseY)) result = 4;
-        x -= kSlotWidth;
-    }
-    if (buttonMask & kButtonBack) {
-        if (drawButton(im.backButton, x, mouseX, mouseY)) result = 2;
-        x -= kSlotWidth;
-    }
-    if (buttonMask & kButtonNext) {
-        if (drawButton(im.nextButton, x, mouseX, mouseY)) result = 1;
-        x -= kSlotWidth;
-    }
-    if (buttonMask & kButtonAnswer) {
-        if (drawButton(im.declineButton, x, mouseX, mouseY)) result = 2;
-        x -= kSlotWidth;
-        if (drawButton(im.confirmButton, x, mouseX, mouseY)) result = 1;
     }
 
     if (textLines) {

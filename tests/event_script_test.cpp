@@ -13,21 +13,19 @@ std::string page(const std::string& number, const std::string& a, const std::str
 
 TEST(ScriptParse, TwoPagesEndingInALineEnd) {
     const std::string text = page("3", "a1", "a2", "a3", "a4") + page("5", "b1", "b2", "", "b4");
-    ScriptPage p;
-    parseScriptPage(p, text, 0);
-    EXPECT_EQ(p.pictureNumber, 3);
-    EXPECT_EQ(p.isLastPage, 0);
-    EXPECT_EQ(p.pageIndex, 0);
-    EXPECT_EQ(p.textLines[0], "a1");
-    EXPECT_EQ(p.textLines[3], "a4");
-
-    parseScriptPage(p, text, 1);
-    EXPECT_EQ(p.pictureNumber, 5);
-    EXPECT_EQ(p.isLastPage, 1);
-    EXPECT_EQ(p.pageIndex, 1);
-    EXPECT_EQ(p.textLines[0], "b1");
-    EXPECT_EQ(p.textLines[2], "");
-    EXPECT_EQ(p.textLines[3], "b4");
+    struct Case { int page, picture, last; const char* lines[4]; };
+    const Case cases[] = {
+        {0, 3, 0, {"a1", "a2", "a3", "a4"}},
+        {1, 5, 1, {"b1", "b2", "", "b4"}},
+    };
+    for (const Case& c : cases) {
+        ScriptPage p;
+        parseScriptPage(p, text, c.page);
+        EXPECT_EQ(p.pictureNumber, c.picture);
+        EXPECT_EQ(p.isLastPage, c.last);
+        EXPECT_EQ(p.pageIndex, c.page);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(p.textLines[i], c.lines[i]) << c.page << " " << i;
+    }
 }
 
 TEST(ScriptParse, OnlyABareNumberLineOpensAnotherPage) {
