@@ -153,6 +153,7 @@ int runCheck(const ToolArgs& args) {
     report.binDir = args.binDir;
     checkAssets(report);
     checkEventTable(report);
+    checkScripts(report);
 
     int errors = 0, warnings = 0;
     for (const Finding& f : report.findings) {

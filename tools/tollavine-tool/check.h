@@ -28,3 +28,5 @@ struct CheckReport {
 
 void checkEventTable(CheckReport& report);
 void checkAssets(CheckReport& report);
+// Scripts of events 0..19: page structure, pictures, encoding, line width.
+void checkScripts(CheckReport& report);

@@ -8,5 +8,4 @@ static int notYet(const char* name) {
     return 2;
 }
 int runMap(const ToolArgs&) { return notYet("map"); }
-int runScript(const ToolArgs&) { return notYet("script"); }
 int runLink(const ToolArgs&) { return notYet("link"); }

@@ -22,6 +22,10 @@ void toolError(const std::string& file, int line, const std::string& message);
 // Parses a whole decimal number (optional sign); false on anything else.
 bool parseWholeNumber(const std::string& text, long long* value);
 
+// Shift-JIS (code page 932) to UTF-8; a byte that does not decode is
+// written as \xNN.
+std::string sjisToUtf8(const std::string& sjis);
+
 int runCheck(const ToolArgs& args);
 int runMap(const ToolArgs& args);
 int runEvents(const ToolArgs& args);
