@@ -8,7 +8,8 @@
 #include "platform/fake.h"
 #include "play/objects.h"
 #include "shell/game.h"
-#include "test_support.h"
+#include "tests/map_text.h"
+#include "tests/support.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ TEST_F(EventObjectsTest, TouchEffectsOnTheSwimmer) {
 }
 
 TEST_F(EventObjectsTest, CarriedAwayToMapFiveWhileTheSceneStillStarts) {
-    TempContent content;
+    FakeContent content;
     content.write("bin/m/05.txt", sjis("■\n"));
     EventRecord& r = object(0, 6, 0, 0);
     r.touchEffect = 3;

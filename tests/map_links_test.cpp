@@ -5,21 +5,21 @@
 #include "map/map.h"
 #include "platform/fake.h"
 #include "shell/game.h"
-#include "test_support.h"
+#include "tests/map_text.h"
+#include "tests/support.h"
 
 namespace {
 
 class MapLinksTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fakeReset();
+        content = std::make_unique<FakeContent>();  // resets the fake
         fakeSetRandomFallback(9);
-        content = std::make_unique<TempContent>();
         game = std::make_unique<Game>();
         resetEventTable(game->events);
     }
 
-    std::unique_ptr<TempContent> content;
+    std::unique_ptr<FakeContent> content;
     std::unique_ptr<Game> game;
 };
 

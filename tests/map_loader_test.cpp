@@ -7,7 +7,8 @@
 #include "platform/fake.h"
 #include "play/events.h"
 #include "save/save.h"
-#include "test_support.h"
+#include "tests/map_text.h"
+#include "tests/support.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(MapLoaderTest, FileNameFollowsTheMapNumber) {
 }
 
 TEST_F(MapLoaderTest, LoadsTheFileOfTheMapAndReportsAMissingOne) {
-    TempContent content;
+    FakeContent content;
     content.write("bin/m/01.txt", sjis("■■\n"));
     content.write("bin/m/11.txt", sjis("□□\n"));
     save.eventDone[13] = 1;

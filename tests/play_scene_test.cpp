@@ -8,7 +8,8 @@
 #include "play/objects.h"
 #include "play/play.h"
 #include "shell/game.h"
-#include "test_support.h"
+#include "tests/map_text.h"
+#include "tests/support.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ protected:
 };
 
 TEST_F(PlaySceneTest, NewGameStartsAtItsPointFacingRight) {
-    TempContent content;
+    FakeContent content;
     content.write("bin/m/01.txt", sjis("■\n"));
     SessionState& session = game->session;
     resetSaveForNewGame(game->data.save);
@@ -447,7 +448,7 @@ TEST_F(PlaySceneTest, FrameCounterWrapsWithTwoDrainsInARow) {
 }
 
 TEST_F(PlaySceneTest, ExitFreezesTheWorldFor29Frames) {
-    TempContent content;
+    FakeContent content;
     content.write("bin/m/mapping.txt", "\n3,10,10\n");
     std::string row = "■";
     for (int c = 1; c < 30; ++c) row += "　";
@@ -490,7 +491,7 @@ TEST_F(PlaySceneTest, ExitFreezesTheWorldFor29Frames) {
 }
 
 TEST_F(PlaySceneTest, ExitWinsOverATouchedObject) {
-    TempContent content;
+    FakeContent content;
     content.write("bin/m/mapping.txt", "\n6,1,1\n");
     object(0, 4, 2512, 2384, 100).startsScene = 1;
     game->events.exits[3] = MapExit{1, 3, 2512, 2384, 4, 340};

@@ -1,49 +1,10 @@
-// Helpers shared by the tests: a throw-away content folder and map text
-// written with the map glyphs in their Shift-JIS form.
+// Map text for the tests, written with the map glyphs and turned into the
+// Shift-JIS bytes of a map file.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-
-#include "platform/fake.h"
-
-// A fresh folder under the system's temporary folder, removed at the end.
-// The fake reads "bin/..." from it.
-class TempContent {
-public:
-    TempContent() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tollavine-XXXXXX").string();
-        char* made = ::mkdtemp(pattern.data());
-        if (made) root_ = made;
-        fakeSetContentRoot(root_);
-    }
-    ~TempContent() {
-        std::error_code ignored;
-        if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
-    }
-    TempContent(const TempContent&) = delete;
-    TempContent& operator=(const TempContent&) = delete;
-
-    // Writes bytes to a game path such as "bin/m/01.txt".
-    void write(const std::string& path, const std::string& bytes) const {
-        const std::filesystem::path file = std::filesystem::path(root_) / path;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream out(file, std::ios::binary);
-        out << bytes;
-    }
-    void remove(const std::string& path) const {
-        std::error_code ignored;
-        std::filesystem::remove(std::filesystem::path(root_) / path, ignored);
-    }
-    const std::string& root() const { return root_; }
-
-private:
-    std::string root_;
-};
 
 // Turns map text written with the map glyphs (UTF-8 in the test source) into
 // the Shift-JIS bytes of a map file. ASCII passes through unchanged; a glyph
