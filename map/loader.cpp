@@ -29,6 +29,23 @@ constexpr int kLoneByte = -1;
 
 bool isOpen(TileId t) { return t <= 4; }
 
+// The right-hand corners are chosen by the tile on their left alone: the
+// first rule naming it gives the corner.
+struct LeftRule {
+    TileId left1, left2, tile;
+};
+constexpr LeftRule kTopRightRules[4] = {{23, 13, 26}, {24, 14, 30}, {21, 27, 7}, {22, 22, 8}};
+constexpr LeftRule kBottomRightRules[4] = {{23, 25, 9}, {24, 29, 10}, {21, 11, 28}, {22, 22, 32}};
+
+void byLeft(TileId& cell, TileId left, const LeftRule (&rules)[4]) {
+    for (const LeftRule& r : rules) {
+        if (left == r.left1 || left == r.left2) {
+            cell = r.tile;
+            return;
+        }
+    }
+}
+
 // Event number of a digit or letter glyph; 0 for anything else, which the
 // loader treats like "０".
 int32_t anchorEvent(int glyph) {
@@ -91,24 +108,12 @@ struct Loader {
         switch (glyph) {
         case kSpace: openCell(j, i); return;
         case kRock: c = kRockTile; return;
-        case kTopRight: {
-            if (j == 0) return;
-            const TileId l = at(j - 1, i);
-            if (l == 23 || l == 13) c = 26;
-            else if (l == 24 || l == 14) c = 30;
-            else if (l == 21 || l == 27) c = 7;
-            else if (l == 22) c = 8;
+        case kTopRight:
+            if (j > 0) byLeft(c, at(j - 1, i), kTopRightRules);
             return;
-        }
-        case kBottomRight: {
-            if (j == 0) return;
-            const TileId l = at(j - 1, i);
-            if (l == 23 || l == 25) c = 9;
-            else if (l == 24 || l == 29) c = 10;
-            else if (l == 21 || l == 11) c = 28;
-            else if (l == 22) c = 32;
+        case kBottomRight:
+            if (j > 0) byLeft(c, at(j - 1, i), kBottomRightRules);
             return;
-        }
         case kTopLeft: {
             if (j == 0) return;
             const TileId l = at(j - 1, i);
