@@ -168,6 +168,18 @@ struct Loader {
 
 }  // namespace
 
+int isMapGlyph(unsigned char lead, unsigned char trail) {
+    const int glyph = code(lead, trail);
+    switch (glyph) {
+    case kSpace: case kRock: case kAir: case kTopRight: case kBottomRight: case kTopLeft:
+    case kBottomLeft: case kVertical: case kHorizontal: case kRight: case kLeft: case kDown:
+    case kUp:
+        return 1;
+    default:
+        return glyph == code(0x82, 0x4F) || anchorEvent(glyph) != 0;
+    }
+}
+
 TileId tileAt(const MapGrid& map, int64_t column, int64_t row) {
     if (column < 0 || column >= kMapSize || row < 0 || row >= kMapSize) return kRockTile;
     return map.cells[column][row];

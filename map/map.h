@@ -49,6 +49,9 @@ int loadMapFile(MapGrid& map, EventTable& events, const SaveData& save, int32_t 
 // Resolves map text (Shift-JIS, LF line ends) as loadMapFile does.
 void resolveMapText(MapGrid& map, EventTable& events, const SaveData& save,
                     const std::string& text);
+// 1 when the Shift-JIS pair is one of the map characters; any other pair is
+// read as an anchor of event 0.
+int isMapGlyph(unsigned char lead, unsigned char trail);
 // eventDone[n] for n = 1..19, 0 for any other n.
 int32_t isEventDone(const SaveData& save, int32_t n);
 // Sets onMap of the row of event n; 1 when no row has n.

@@ -154,6 +154,7 @@ int runCheck(const ToolArgs& args) {
     checkAssets(report);
     checkEventTable(report);
     checkScripts(report);
+    checkMaps(report);
 
     int errors = 0, warnings = 0;
     for (const Finding& f : report.findings) {

@@ -30,3 +30,6 @@ void checkEventTable(CheckReport& report);
 void checkAssets(CheckReport& report);
 // Scripts of events 0..19: page structure, pictures, encoding, line width.
 void checkScripts(CheckReport& report);
+// Maps reachable from the new game and every map file: closed in, known
+// characters, linked exits, landing places in open water.
+void checkMaps(CheckReport& report);
