@@ -1,0 +1,217 @@
+#include <cstring>
+
+#include "menu/menu.h"
+#include "tests/menu_fixture.h"
+
+namespace menutest {
+namespace {
+
+struct PauseMenuTest : MenuTest {
+    PauseMenuTest() {
+        game->play.paused = 1;
+        PlayerState& p = game->player;
+        p.mapNumber = 3;
+        p.x = 1500;
+        p.y = 2200;
+        p.oxygen = 321;
+        p.oxygenMax = 460;
+        p.light = 250;
+        p.hasRadar = 1;
+        game->data.save.eventDone[6] = 1;
+    }
+    int frame(int pad, int mouse = 0, int x = 0, int y = 0) {
+        press(pad, mouse, x, y);
+        return pausedBranch(*game);
+    }
+    // The bytes a save of the current player and flags gives.
+    std::string expectedSave() const {
+        SaveData s = game->data.save;
+        storeGame(game->player, s);
+        s.hasSave = 1;
+        s.checkValue = computeCheckValue(s);
+        return std::string(reinterpret_cast<const char*>(&s), sizeof s);
+    }
+    std::string savedFile(bool* exists = nullptr) const {
+        return content.read("bin/dat/data.dat", exists);
+    }
+};
+
+TEST_F(PauseMenuTest, OpeningResetsTheCursors) {
+    game->play.paused = 0;
+    game->session.continueAvailable = 1;
+    game->menu.titleContinueShown = 0;
+    game->menu.pauseCursor = 2;
+    game->menu.savePromptOpen = 1;
+    game->menu.galleryCursor = 5;
+    game->menu.optionsCursor = 2;
+    press(kCancel);
+    openPauseMenu(*game);
+    EXPECT_EQ(game->play.paused, 1);
+    EXPECT_EQ(game->menu.titleContinueShown, 1);
+    EXPECT_EQ(game->menu.pauseCursor + game->menu.savePromptOpen + game->menu.galleryCursor +
+                  game->menu.optionsCursor, 0);
+    EXPECT_EQ(effects(), std::vector<int>{game->sound.sePose});
+}
+
+TEST_F(PauseMenuTest, WindowIsBlendedAndTheSelectedItemStandsOut) {
+    game->data.options.windowOpacity = 128;
+    game->menu.pauseCursor = 1;
+    frame(0);
+    const auto draws = fakeCallsOf(FakeOp::DrawImage);
+    ASSERT_EQ(draws.size(), 4u);
+    EXPECT_EQ(draws[0].image, 50);
+    EXPECT_EQ(draws[0].x, 100);
+    EXPECT_EQ(draws[0].y, 100);
+    EXPECT_EQ(draws[0].blendMode, 1);
+    EXPECT_EQ(draws[0].blendAlpha, 128);
+    const int items[3][3] = {{55, 130, 117}, {52, 127, 153}, {57, 130, 189}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(draws[1 + i].image, items[i][0]);
+        EXPECT_EQ(draws[1 + i].x, items[i][1]);
+        EXPECT_EQ(draws[1 + i].y, items[i][2]);
+        EXPECT_EQ(draws[1 + i].blendMode, 0);
+    }
+}
+
+TEST_F(PauseMenuTest, CursorWrapsAlsoBehindThePrompt) {
+    struct Case { int from, key, to; };
+    const Case cases[] = {{0, kUp, 2}, {2, kDown, 0}, {1, kUp, 0}, {1, kDown, 2}, {1, kUp | kDown, 0}};
+    for (int prompt : {0, 1}) {
+        for (const Case& c : cases) {
+            game->menu.savePromptOpen = prompt;
+            game->menu.pauseCursor = c.from;
+            EXPECT_EQ(frame(c.key), 0);
+            EXPECT_EQ(game->menu.pauseCursor, c.to);
+            EXPECT_EQ(game->menu.savePromptOpen, prompt);
+            EXPECT_EQ(effects(), std::vector<int>{game->sound.seSelect});
+        }
+    }
+    bool exists = true;
+    savedFile(&exists);
+    EXPECT_FALSE(exists);
+}
+
+TEST_F(PauseMenuTest, ItemsAndCancel) {
+    struct Case { int cursor, key, result, paused, prompt, sound; };
+    const Case cases[] = {
+        {0, kDecide, 0, 1, 1, 201},  // save: the prompt opens
+        {1, kDecide, 1, 1, 0, 202},  // title: still paused until the next map entry
+        {2, kDecide, 0, 0, 0, 202},  // resume
+        {1, kCancel, 0, 0, 0, 202},  // cancel resumes from any item
+        {0, kDecide | kCancel, 0, 1, 1, 201},
+    };
+    for (const Case& c : cases) {
+        game->play.paused = 1;
+        game->menu.savePromptOpen = 0;
+        game->menu.pauseCursor = c.cursor;
+        EXPECT_EQ(frame(c.key), c.result) << c.cursor;
+        EXPECT_EQ(game->play.paused, c.paused) << c.cursor;
+        EXPECT_EQ(game->menu.savePromptOpen, c.prompt) << c.cursor;
+        EXPECT_EQ(effects(), std::vector<int>{c.sound});
+    }
+}
+
+TEST_F(PauseMenuTest, CancelInThePromptReturnsToTheMenu) {
+    game->menu.savePromptOpen = 1;
+    game->menu.pauseCursor = 0;
+    EXPECT_EQ(frame(kCancel), 0);
+    EXPECT_EQ(game->menu.savePromptOpen, 0);
+    EXPECT_EQ(game->play.paused, 1);
+    EXPECT_EQ(effects(), std::vector<int>{game->sound.seCancel});
+    bool exists = true;
+    savedFile(&exists);
+    EXPECT_FALSE(exists);
+}
+
+TEST_F(PauseMenuTest, DecideInThePromptSavesAndKeepsTheMenuOpen) {
+    game->menu.savePromptOpen = 1;
+    const std::string expected = expectedSave();
+    EXPECT_EQ(frame(kDecide | kCancel), 0);  // decide wins
+    EXPECT_EQ(savedFile(), expected);
+    EXPECT_EQ(game->data.save.hasSave, 1);
+    EXPECT_EQ(game->data.save.mapNumber, 3);
+    EXPECT_EQ(game->data.save.eventDone[6], 1);
+    EXPECT_EQ(game->menu.savePromptOpen, 0);
+    EXPECT_EQ(game->play.paused, 1);
+    EXPECT_EQ(effects(), std::vector<int>{game->sound.seSave});
+    EXPECT_EQ(game->session.continueAvailable, 0);  // until Boot reads the file
+}
+
+TEST_F(PauseMenuTest, SavingTwiceWritesTheFileTwice) {
+    const std::string expected = expectedSave();
+    for (int i = 0; i < 2; ++i) {
+        content.write("bin/dat/data.dat", "stale");
+        game->menu.pauseCursor = 0;
+        frame(kDecide);
+        EXPECT_EQ(game->menu.savePromptOpen, 1);
+        frame(kDecide);
+        EXPECT_EQ(savedFile(), expected) << i;
+        EXPECT_EQ(game->menu.savePromptOpen, 0);
+        EXPECT_EQ(game->play.paused, 1);
+    }
+}
+
+TEST_F(PauseMenuTest, FailedSaveKeepsTheOldFileAndCheckValue) {
+    const std::string old = int32Bytes({9, 9, 9});
+    content.write("bin/dat/data.dat", old);
+    game->data.save.checkValue = 4242;
+    fakeFailNextWrite(20);
+    game->menu.savePromptOpen = 1;
+    frame(kDecide);
+    EXPECT_EQ(savedFile(), old);
+    EXPECT_EQ(game->data.save.hasSave, 1);
+    EXPECT_EQ(game->data.save.x, 1500);
+    EXPECT_EQ(game->data.save.checkValue, 4242);
+    EXPECT_EQ(game->menu.savePromptOpen, 0);
+    EXPECT_EQ(effects(), std::vector<int>{game->sound.seSave});
+}
+
+TEST_F(PauseMenuTest, ContinueAfterReturningToTheTitleRestoresTheSave) {
+    // A new game from a first start without a save.
+    game->session.scene = Boot;
+    runFrame(*game);
+    ASSERT_EQ(game->menu.titleCursor, 1);
+    fakeSetInput(kDecide);
+    runFrame(*game);
+    ASSERT_EQ(game->session.scene, EventEnter);
+
+    // Swum somewhere, paused and saved.
+    game->play.paused = 0;
+    game->player.mapNumber = 4;
+    game->player.x = 3000;
+    game->player.oxygen = 200;
+    game->data.save.eventDone[2] = 1;
+    press(kCancel);
+    openPauseMenu(*game);
+    frame(kDecide);
+    frame(kDecide);
+
+    // Swum on without saving, then back to the title.
+    game->player.mapNumber = 6;
+    game->player.oxygen = 10;
+    game->data.save.eventDone[9] = 1;
+    frame(kDown);
+    EXPECT_EQ(frame(kDecide), 1);
+    game->session.scene = Boot;
+    press(0);
+    runFrame(*game);
+    EXPECT_EQ(game->session.continueAvailable, 1);
+    EXPECT_EQ(game->menu.titleContinueShown, 1);
+    EXPECT_EQ(game->menu.titleCursor, 1);
+
+    press(0);
+    fakeSetInput(kUp);
+    runFrame(*game);
+    press(0);
+    fakeSetInput(kDecide);
+    runFrame(*game);
+    EXPECT_EQ(game->session.scene, PlayEnter);
+    EXPECT_EQ(game->player.mapNumber, 4);
+    EXPECT_EQ(game->player.x, 3000);
+    EXPECT_EQ(game->player.oxygen, 200);
+    EXPECT_EQ(game->data.save.eventDone[2], 1);
+    EXPECT_EQ(game->data.save.eventDone[9], 0);
+}
+
+}  // namespace
+}  // namespace menutest
