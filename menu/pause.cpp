@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int kItemY[3] = {117, 153, 189};
-constexpr int kConfirmAndDecline = 0x08;
 
 }  // namespace
 
@@ -38,7 +37,7 @@ int savePrompt(const Game& game) {
     const std::string lines[4] = {"\x83\x5a\x81\x5b\x83\x75\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48",
                                   "", "", ""};
     return drawMessageWindow(game, game.input.mouseX, lines, game.input.mouseY,
-                             kConfirmAndDecline);
+                             kButtonAnswer);
 }
 
 void saveGame(Game& game) {

@@ -44,6 +44,10 @@ struct MenuTest : ::testing::Test {
             img.pauseItemOn[i] = 51 + i;
             img.pauseItemOff[i] = 55 + i;
         }
+        img.messageWindow = 60;
+        img.confirmButton = ButtonImages{61, 62};
+        img.declineButton = ButtonImages{63, 64};
+        game->font.handle = 7;
         SoundBank& s = game->sound;
         s.seEnter = 201;
         s.seCancel = 202;

@@ -140,6 +140,51 @@ TEST_F(OptionsScreenTest, RowsWrapAndTheOverlayFollowsOneFrameLate) {
     EXPECT_EQ(effects().size(), 1u);
 }
 
+TEST_F(OptionsScreenTest, DescriptionFollowsTheRowOneFrameLate) {
+    // "BGMの音量を調整します。", "効果音の音量を調整します。",
+    // "メッセージウィンドウ（この説明が書いてある枠）" "の透け具合を調整します。"
+    const std::string bgm = "BGM\x82\xcc\x89\xb9\x97\xca\x82\xf0\x92\xb2\x90\xae\x82\xb5\x82\xdc\x82\xb7\x81\x42";
+    const std::string window2 = "\x82\xcc\x93\xa7\x82\xaf\x8b\xef\x8d\x87\x82\xf0\x92\xb2\x90\xae\x82\xb5\x82\xdc\x82\xb7\x81\x42";
+    auto lines = [] {
+        std::vector<std::string> out;
+        for (const FakeCall& c : fakeCallsOf(FakeOp::DrawText)) out.push_back(c.text);
+        return out;
+    };
+    game->menu.optionsCursor = 0;
+    frame(0);
+    EXPECT_EQ(lines(), (std::vector<std::string>{bgm, "", "", ""}));
+    frame(kUp);
+    EXPECT_EQ(lines()[0], bgm);  // the move shows on the next frame
+    frame(0);
+    ASSERT_EQ(lines().size(), 4u);
+    EXPECT_EQ(lines()[0].size(), 46u);
+    EXPECT_EQ(lines()[1], window2);
+    frame(kDown);
+    EXPECT_EQ(lines()[1], window2);
+    frame(kDown);
+    EXPECT_EQ(lines()[0], bgm);
+    frame(0);
+    EXPECT_EQ(lines()[0].size(), 26u);
+    EXPECT_EQ(lines()[1], "");
+    // No buttons, no hover, whatever the mouse does.
+    press(0, kLeftButton, 780, 750);
+    EXPECT_EQ(optionsScene(*game), 0);
+    EXPECT_EQ(drawsOf(60), (std::vector<std::pair<int, int>>{{50, 556}}));
+    EXPECT_EQ(fakeCallsOf(FakeOp::DrawImage).size(), 3u);
+}
+
+TEST_F(OptionsScreenTest, OpacityChangeShowsOnTheWindowAtOnce) {
+    game->menu.optionsCursor = 2;
+    game->data.options.windowOpacity = 100;
+    frame(kLeft);
+    const auto window = fakeCallsOf(FakeOp::DrawImage).back();
+    ASSERT_EQ(window.image, 60);
+    EXPECT_EQ(window.blendMode, 1);
+    EXPECT_EQ(window.blendAlpha, 80);
+    // The bar still shows the value the frame began with.
+    EXPECT_EQ(bars()[2].c, 401 + optionBarWidth(100));
+}
+
 TEST_F(OptionsScreenTest, OneDirectionPerFrame) {
     game->menu.optionsCursor = 0;
     frame(kDown | kRight);

@@ -1,10 +1,12 @@
-#include <cstring>
+#include <filesystem>
 
 #include "menu/menu.h"
 #include "tests/menu_fixture.h"
 
 namespace menutest {
 namespace {
+
+using Points = std::vector<std::pair<int, int>>;
 
 struct PauseMenuTest : MenuTest {
     PauseMenuTest() {
@@ -109,6 +111,55 @@ TEST_F(PauseMenuTest, ItemsAndCancel) {
         EXPECT_EQ(game->menu.savePromptOpen, c.prompt) << c.cursor;
         EXPECT_EQ(effects(), std::vector<int>{c.sound});
     }
+}
+
+TEST_F(PauseMenuTest, PromptAsksThroughTheMessageWindow) {
+    game->menu.savePromptOpen = 1;
+    game->menu.pauseCursor = 2;
+    frame(0, 0, 780, 750);
+    // "セーブしますか？" and three empty lines over the pause menu.
+    const auto texts = fakeCallsOf(FakeOp::DrawText);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0].text, "\x83\x5a\x81\x5b\x83\x75\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48");
+    EXPECT_EQ(texts[1].text + texts[2].text + texts[3].text, "");
+    EXPECT_EQ(drawsOf(53), (Points{{127, 189}}));
+    EXPECT_EQ(drawsOf(60), (Points{{50, 556}}));
+    // The mouse rests on confirm, and decline is beside it.
+    EXPECT_EQ(drawsOf(62), (Points{{722, 737}}));
+    EXPECT_EQ(drawsOf(63), (Points{{845, 737}}));
+    EXPECT_EQ(game->menu.savePromptOpen, 1);
+}
+
+TEST_F(PauseMenuTest, ClicksOnThePromptButtons) {
+    struct Case { int pad, x, y; bool saved; int prompt; int sound; };
+    const Case cases[] = {
+        {0, 780, 750, true, 0, 205},        // confirm
+        {0, 900, 750, false, 0, 202},       // decline
+        {kDecide, 900, 750, true, 0, 205},  // decide wins over a decline click
+        {0, 300, 600, false, 1, 0},         // the window's text
+        {0, 722, 750, false, 1, 0},         // the slot's edge
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(content.root.path + "/bin/dat/data.dat");
+        game->menu.savePromptOpen = 1;
+        const std::string expected = expectedSave();
+        EXPECT_EQ(frame(c.pad, kLeftButton, c.x, c.y), 0);
+        bool exists = false;
+        const std::string file = savedFile(&exists);
+        EXPECT_EQ(exists, c.saved) << c.x;
+        if (c.saved) {
+            EXPECT_EQ(file, expected);
+        }
+        EXPECT_EQ(game->menu.savePromptOpen, c.prompt) << c.x;
+        EXPECT_EQ(game->play.paused, 1);
+        EXPECT_EQ(effects(), c.sound ? std::vector<int>{c.sound} : std::vector<int>{});
+    }
+    // Clicks do nothing while the prompt is closed.
+    game->menu.savePromptOpen = 0;
+    game->menu.pauseCursor = 2;
+    frame(0, kLeftButton, 780, 750);
+    EXPECT_EQ(game->play.paused, 1);
+    EXPECT_TRUE(effects().empty());
 }
 
 TEST_F(PauseMenuTest, CancelInThePromptReturnsToTheMenu) {
