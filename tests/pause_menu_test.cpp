@@ -1,3 +1,4 @@
+#include <cstring>
 #include <filesystem>
 
 #include "menu/menu.h"
@@ -218,48 +219,53 @@ TEST_F(PauseMenuTest, FailedSaveKeepsTheOldFileAndCheckValue) {
 }
 
 TEST_F(PauseMenuTest, ContinueAfterReturningToTheTitleRestoresTheSave) {
-    // A new game from a first start without a save.
+    // One pass of the frame loop in which `pad` goes down.
+    auto loop = [this](int pad) {
+        press(0);
+        fakeSetInput(pad);
+        return runFrame(*game);
+    };
+    // A first start without a save; a new game through its opening scene.
     game->session.scene = Boot;
-    runFrame(*game);
+    loop(0);
     ASSERT_EQ(game->menu.titleCursor, 1);
-    fakeSetInput(kDecide);
-    runFrame(*game);
-    ASSERT_EQ(game->session.scene, EventEnter);
+    loop(kDecide);
+    loop(0);
+    ASSERT_EQ(game->session.scene, Event);
+    loop(kDecide);
+    loop(0);
+    ASSERT_EQ(game->session.scene, Play);
 
-    // Swum somewhere, paused and saved.
-    game->play.paused = 0;
-    game->player.mapNumber = 4;
-    game->player.x = 3000;
-    game->player.oxygen = 200;
+    // Swum a little, paused and saved; the world stands still meanwhile.
+    for (int i = 0; i < 5; ++i) loop(0);
     game->data.save.eventDone[2] = 1;
-    press(kCancel);
-    openPauseMenu(*game);
-    frame(kDecide);
-    frame(kDecide);
+    loop(kCancel);
+    ASSERT_EQ(game->play.paused, 1);
+    loop(kDecide);
+    loop(kDecide);
+    const PlayerState saved = game->player;
+    loop(0);
+    EXPECT_EQ(std::memcmp(&saved, &game->player, sizeof saved), 0);
 
     // Swum on without saving, then back to the title.
+    loop(kCancel);
+    ASSERT_EQ(game->play.paused, 0);
+    for (int i = 0; i < 5; ++i) loop(0);
     game->player.mapNumber = 6;
-    game->player.oxygen = 10;
     game->data.save.eventDone[9] = 1;
-    frame(kDown);
-    EXPECT_EQ(frame(kDecide), 1);
-    game->session.scene = Boot;
-    press(0);
-    runFrame(*game);
+    loop(kCancel);
+    loop(kDown);
+    loop(kDecide);
+    ASSERT_EQ(game->session.scene, Boot);
+    loop(0);
     EXPECT_EQ(game->session.continueAvailable, 1);
     EXPECT_EQ(game->menu.titleContinueShown, 1);
-    EXPECT_EQ(game->menu.titleCursor, 1);
+    EXPECT_EQ(game->menu.titleCursor, 1);  // still on new game
 
-    press(0);
-    fakeSetInput(kUp);
-    runFrame(*game);
-    press(0);
-    fakeSetInput(kDecide);
-    runFrame(*game);
+    loop(kUp);
+    loop(kDecide);
     EXPECT_EQ(game->session.scene, PlayEnter);
-    EXPECT_EQ(game->player.mapNumber, 4);
-    EXPECT_EQ(game->player.x, 3000);
-    EXPECT_EQ(game->player.oxygen, 200);
+    EXPECT_EQ(std::memcmp(&saved, &game->player, sizeof saved), 0);
     EXPECT_EQ(game->data.save.eventDone[2], 1);
     EXPECT_EQ(game->data.save.eventDone[9], 0);
 }
