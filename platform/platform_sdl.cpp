@@ -91,6 +91,7 @@ struct SdlState {
     bool unpaced = false;
 
     bool faceSearched = false;
+    bool fontconfigUsed = false;
     std::string facePath;
     long faceIndex = 0;
 };
@@ -272,6 +273,7 @@ std::string contentFace() {
 std::vector<std::pair<std::string, long>> systemFaces() {
     std::vector<std::pair<std::string, long>> faces;
     if (!FcInit()) return faces;
+    g.fontconfigUsed = true;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
     if (!pattern) return faces;
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -544,6 +546,7 @@ void platShutdown() {
     for (auto& [handle, f] : g.fonts) closeFont(f);
     g.fonts.clear();
     if (g.ttfReady) TTF_Quit();
+    if (g.fontconfigUsed) FcFini();
     for (auto& [handle, image] : g.images) SDL_DestroyTexture(image.texture);
     g.images.clear();
     if (g.controller) SDL_GameControllerClose(g.controller);
