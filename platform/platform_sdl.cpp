@@ -28,6 +28,12 @@
 #include "platform/platform.h"
 #include "platform/sdl_helpers.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's desktop-bus connection keeps a buffer that the bus library never
+// frees; it is not ours to fix, and would fail every sanitized run.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 namespace {
 
 constexpr int kScreenW = 1024;
