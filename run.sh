@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
 tollavine_install_packages
-tollavine_configure_and_build -DCMAKE_BUILD_TYPE=Release
+tollavine_configure_and_build
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "run.sh: no display (DISPLAY is not set); the game needs a desktop session." >&2
 fi

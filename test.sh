@@ -6,6 +6,6 @@ cd "$(dirname "$0")"
 EXTRA_PACKAGES="xvfb xauth"
 . tools/setup.sh
 tollavine_install_packages
-tollavine_configure_and_build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLLAVINE_TESTS=ON
+tollavine_configure_and_build -DTOLLAVINE_TESTS=ON
 cd build
 ctest --output-on-failure -j"$(nproc 2>/dev/null || echo 2)"
