@@ -26,6 +26,11 @@ bool parseWholeNumber(const std::string& text, long long* value);
 // written as \xNN.
 std::string sjisToUtf8(const std::string& sjis);
 
+struct Game;
+// `map --png`: the whole entered map drawn with its tile images at 1/8 scale,
+// objects and exits marked. Returns the exit code.
+int writeMapPicture(const Game& game, const std::string& file);
+
 int runCheck(const ToolArgs& args);
 int runMap(const ToolArgs& args);
 int runEvents(const ToolArgs& args);
