@@ -4,6 +4,7 @@
 #include "platform/files_internal.h"
 #include "platform/platform.h"
 #include "play/events.h"
+#include "tools/tollavine-tool/check.h"
 #include "tools/tollavine-tool/tool.h"
 
 int runEvents(const ToolArgs& args) {
@@ -16,8 +17,11 @@ int runEvents(const ToolArgs& args) {
     filesConfigure(contentRootFor(args.binDir), "");
     auto table = std::make_unique<EventTable>();
     if (loadEventTable(*table) != 0) {
+        // Named in the folder the user gave, not the link made for it.
+        CheckReport names;
+        names.binDir = args.binDir;
         std::fprintf(stderr, "%s:0: error: cannot open the event table\n",
-                     platResolvePath(kEventTableFile).c_str());
+                     names.shown(kEventTableFile).c_str());
         return 1;
     }
     for (int i = 0; i < 20; ++i) {
