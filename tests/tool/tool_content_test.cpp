@@ -66,8 +66,10 @@ TEST_F(ToolContentTest, MapPrintsGridObjectsAndExits) {
     EXPECT_EQ(lines[101], "exit 0 1100 900 4");
     // Same seed, same random open cells; done events stay off the map.
     EXPECT_EQ(tool("map 1 --seed 3").out, run.out);
-    ToolRun done = tool("map 1 --seed 3 --done 7,13");
+    ToolRun done = tool("map 1 --seed 3 --done 7");
     EXPECT_EQ(linesOf(done.out).size(), 101u) << "event 7 is done: no event line";
+    // With event 13 done, map 1 is read from 11.txt, which this folder lacks.
+    EXPECT_EQ(tool("map 1 --done 13").status, 1);
 }
 
 TEST_F(ToolContentTest, MapRejectsBadArgumentsAndMissingFiles) {
@@ -113,12 +115,13 @@ TEST_F(ToolContentTest, CheckFindsMapMistakes) {
     const size_t mark = text.find('?');
     text.replace(mark, 1, "\x82\xA0");  // "あ": not a map character
     write("m/02.txt", text);
-    write("m/mapping.txt", "2,0,0\n");  // map 1's exit lands in rock at cell (2, 1)
+    write("m/mapping.txt", "2,10,10\n");  // map 1's exit lands in rock at cell (12, 11)
     ToolRun run = tool("check");
     EXPECT_EQ(run.status, 1);
     const std::string m1 = bin.path + "/m/01.txt", m2 = bin.path + "/m/02.txt";
     for (const std::string& expected : {
-             m1 + ":5: error: exit 0 lands the swimmer in rock at cell (2, 1) of " + m2,
+             m1 + ":5: error: exit 0 lands the swimmer in rock at cell (12, 11) of " + m2,
+             m1 + ":0: error: the new-game point lands the swimmer in rock at cell (14, 6) of " + m1,
              m2 + ":5: warning: an unknown character in column 3 becomes an anchor of event 0",
              m2 + ":5: error: exit 0 at cell (5, 4) has no triple on line 2 of " + bin.path +
                  "/m/mapping.txt",
