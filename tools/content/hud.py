@@ -31,7 +31,7 @@ def background():
 
 def light_mask(level):
     """Darkness around a lit circle at the screen centre; the radar stays readable."""
-    r_in, r_out, amax = ((95, 250, 240), (150, 330, 232), (215, 420, 222), (290, 520, 210))[level]
+    r_in, r_out, amax = ((120, 290, 236), (170, 360, 228), (230, 440, 218), (300, 540, 206))[level]
     yy, xx = np.mgrid[0:H, 0:W].astype(np.float64)
     d = np.sqrt((xx - 512) ** 2 + ((yy - 384) * 1.08) ** 2)
     t = np.clip((d - r_in) / (r_out - r_in), 0, 1)

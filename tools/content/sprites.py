@@ -253,9 +253,10 @@ def make_all(out):
     imgs["090"] = _sprite(240, 220, lambda p: lantern_fish(p, 0, dormant=True), oy=120)
     for k in range(4):
         imgs[f"09{k + 1}"] = _sprite(240, 220, lambda p, k=k: lantern_fish(p, k + 1), oy=120)
-    # drawn 9 px left of and 194 px below the anchor's centre: a rope that
-    # starts at the top of the anchor cell and a bell about two cells lower
-    imgs["110"] = _sprite(120, 600, lambda p: bell(p, 480), oy=6)
+    # drawn centred 9 px left of and 194 px below the anchor's centre; 988
+    # pixels tall, the rope reaches 300 pixels above the anchor's centre, into
+    # the ceiling of a cell right under it, and the bell hangs a cell lower
+    imgs["110"] = _sprite(120, 988, lambda p: bell(p, 500), oy=2)
     for k in range(3):
         imgs[f"12{k}"] = _sprite(180, 160, lambda p, k=k: clam(p, k), oy=96)
     imgs["130"] = _sprite(190, 190, lambda p: gate_stone(p))
