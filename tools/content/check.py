@@ -62,8 +62,8 @@ def catalogue():
             c.append((f"pic/tit/menu0{i}{s}.png", (384, 44), None))
     c.append(("pic/opt/option.png", full, None))
     c += [(f"pic/opt/opt0{i}.png", full, None) for i in range(3)]
-    c += [("pic/sys/gback.png", full, None), ("pic/sys/backOn.png", (140, 76), None),
-          ("pic/sys/backOff.png", (140, 76), None)]
+    c += [("pic/sys/gback.png", full, None), ("pic/sys/backOn.png", (140, 56), None),
+          ("pic/sys/backOff.png", (140, 56), None)]
     for n in ("sceneEnaOn", "sceneEnaOff", "sceneDisOn", "sceneDisOff"):
         c.append((f"pic/sys/{n}.png", (440, 85), None))
     c += [(f"pic/sys/scene{i:02d}.png", (440, 85), None) for i in THUMBS]

@@ -63,7 +63,7 @@ def options_background():
     c = scenes.underwater((10, 60, 86), (4, 20, 36), seed=12)
     c.text(512, 70, "オプション", 40, (230, 250, 255, 255), anchor="mm", stroke=2, stroke_fill=(0, 40, 60, 255))
     for label, y0, y1 in OPTION_ROWS:
-        c.rect((90, y0 - 12, 740, y1 + 12), (4, 16, 30, 170), (120, 200, 220, 150), 2, 12)
+        c.rect((90, y0 - 8, 740, y1 + 8), (4, 16, 30, 170), (120, 200, 220, 150), 2, 10)
         c.text(120, (y0 + y1) / 2, label, 24, (230, 245, 250, 255), anchor="lm", stroke=2,
                stroke_fill=(0, 20, 30, 255))
         c.rect((BAR_X0 - 4, y0 - 4, BAR_X1 + 4, y1 + 4), None, (230, 250, 255, 255), 2, 4)
@@ -82,7 +82,7 @@ def options_background():
 def options_row_overlay(row):
     c = gfx.Canvas(1024, 768)
     _, y0, y1 = OPTION_ROWS[row]
-    c.rect((86, y0 - 16, 744, y1 + 16), None, (255, 236, 150, 255), 3, 14)
+    c.rect((86, y0 - 11, 744, y1 + 11), None, (255, 236, 150, 255), 3, 12)
     c.poly([(60, (y0 + y1) / 2 - 12), (78, (y0 + y1) / 2), (60, (y0 + y1) / 2 + 12)], (255, 236, 150, 255))
     return c.result()
 
@@ -95,10 +95,11 @@ def gallery_background():
 
 
 def back_button(on):
-    c = gfx.Canvas(140, 76)
+    # kept above y = 82, where the first frame of the right column starts
+    c = gfx.Canvas(140, 56)
     fill = (60, 150, 180, 230) if on else (8, 30, 50, 220)
-    c.rect((2, 2, 137, 73), fill, (230, 250, 255, 255) if on else (120, 200, 220, 255), 2.5, 14)
-    c.text(70, 38, "もどる", 26, (255, 255, 255, 255), anchor="mm", stroke=2, stroke_fill=(0, 30, 40, 255))
+    c.rect((2, 2, 137, 53), fill, (230, 250, 255, 255) if on else (120, 200, 220, 255), 2.5, 14)
+    c.text(70, 28, "もどる", 26, (255, 255, 255, 255), anchor="mm", stroke=2, stroke_fill=(0, 30, 40, 255))
     return c.result()
 
 
@@ -195,7 +196,7 @@ def end_overlay(final):
         swimmer.draw_idle(Pen(lay, 512, 260, 1.4, 0.9), 0, 0)
         c.img.alpha_composite(lay.img)
         c.text(512, 440, "GAME OVER", 80, (240, 70, 80, 255), anchor="mm", stroke=4, stroke_fill=(20, 0, 0, 255))
-        c.text(512, 530, "息が、尽きてしまった……", 30, (230, 210, 214, 255), anchor="mm", stroke=2,
+        c.text(512, 530, "ミオの旅は、ここで終わった……", 30, (230, 210, 214, 255), anchor="mm", stroke=2,
                stroke_fill=(0, 0, 0, 255))
         c.text(512, 690, "ボタンを押してタイトルへ", 22, (200, 180, 186, 255), anchor="mm", stroke=2,
                stroke_fill=(0, 0, 0, 255))
