@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 using ImageHandle = int32_t;
 
@@ -65,6 +66,16 @@ int playerStemIndex(int set, int part);
 // Index into eventSprites of a stem such as "071re"; -1 when there is none.
 int eventSpriteIndex(const char* stem);
 
+// One catalogue entry: the handle it fills, its file and the loader that
+// loads it (0 menu, 1 message window, 2 play, 3 status, 4 event sprites).
+struct CatalogueEntry {
+    ImageHandle* handle;
+    char path[40];
+    int loader;
+};
+// Every entry in load order (219 of them).
+std::vector<CatalogueEntry> catalogueEntries(ImageCatalogue& images);
+
 void loadMenuImages(ImageCatalogue& images);
 void loadMessageWindowImages(ImageCatalogue& images);
 void loadPlayImages(ImageCatalogue& images);
@@ -81,6 +92,13 @@ struct SoundBank {
             seSave = 0, seBubble1 = 0, seBubble2 = 0, seBreath = 0, seGameOver = 0;
     int32_t bgmTitle = 0, bgmEvent = 0;
 };
+
+// The thirteen sound files in load order, with the handle each fills.
+struct SoundEntry {
+    int32_t* handle;
+    const char* path;
+};
+std::vector<SoundEntry> soundEntries(SoundBank& sound);
 
 void loadSounds(SoundBank& sound);
 void applyVolumes(const SoundBank& sound);

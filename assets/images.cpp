@@ -20,18 +20,36 @@ const char* const kEventSpriteStems[40] = {
 
 namespace {
 
+enum Loader { MenuLoader, MessageLoader, PlayLoader, StatusLoader, SpriteLoader };
+
 // Parts per stem set 01..04.
 constexpr int kPlayerParts[4] = {10, 4, 10, 9};
 
-ImageHandle load(const char* format, int value) {
-    char path[64];
-    std::snprintf(path, sizeof path, format, value);
-    return platLoadImage(path);
-}
+// Tile ids 0..34 name the files 000..006, 010, 011, 020, 021, ..., 097, 100, 101.
+constexpr int kTileFiles[35] = {0,  1,  2,  3,  4,  5,  6,  10, 11, 20, 21, 30,
+                                31, 40, 41, 50, 51, 52, 60, 61, 62, 70, 71, 80,
+                                81, 90, 91, 92, 93, 94, 95, 96, 97, 100, 101};
 
-void loadButton(ButtonImages& button, int normal, int hover) {
-    button.normal = load("bin/pic/sys/winbtn%02d.png", normal);
-    button.hover = load("bin/pic/sys/winbtn%02d.png", hover);
+struct EntryList {
+    std::vector<CatalogueEntry> entries;
+    int loader = MenuLoader;
+
+    void add(ImageHandle& handle, const char* path) {
+        CatalogueEntry e{&handle, {}, loader};
+        std::snprintf(e.path, sizeof e.path, "%s", path);
+        entries.push_back(e);
+    }
+    template <typename... Args>
+    void addf(ImageHandle& handle, const char* format, Args... args) {
+        char path[40];
+        std::snprintf(path, sizeof path, format, args...);
+        add(handle, path);
+    }
+};
+
+void loadGroup(ImageCatalogue& images, int loader) {
+    for (const CatalogueEntry& e : catalogueEntries(images))
+        if (e.loader == loader) *e.handle = platLoadImage(e.path);
 }
 
 }  // namespace
@@ -50,81 +68,74 @@ int eventSpriteIndex(const char* stem) {
     return -1;
 }
 
-void loadMenuImages(ImageCatalogue& im) {
-    im.titleBackground = platLoadImage("bin/pic/tit/title.png");
-    for (int i = 0; i < 5; ++i) im.titleItemOn[i] = load("bin/pic/tit/menu%02don.png", i);
-    for (int i = 0; i < 5; ++i) im.titleItemOff[i] = load("bin/pic/tit/menu%02doff.png", i);
-
-    im.optionsBackground = platLoadImage("bin/pic/opt/option.png");
-    for (int i = 0; i < 3; ++i) im.optionsRowOverlay[i] = load("bin/pic/opt/opt%02d.png", i);
-
-    im.galleryBackground = platLoadImage("bin/pic/sys/gback.png");
-    im.galleryBackOn = platLoadImage("bin/pic/sys/backOn.png");
-    im.galleryBackOff = platLoadImage("bin/pic/sys/backOff.png");
-    im.sceneFrameUnlockedOn = platLoadImage("bin/pic/sys/sceneEnaOn.png");
-    im.sceneFrameUnlockedOff = platLoadImage("bin/pic/sys/sceneEnaOff.png");
-    im.sceneFrameLockedOn = platLoadImage("bin/pic/sys/sceneDisOn.png");
-    im.sceneFrameLockedOff = platLoadImage("bin/pic/sys/sceneDisOff.png");
+std::vector<CatalogueEntry> catalogueEntries(ImageCatalogue& im) {
+    EntryList l;
+    l.loader = MenuLoader;
+    l.add(im.titleBackground, "bin/pic/tit/title.png");
+    for (int i = 0; i < 5; ++i) l.addf(im.titleItemOn[i], "bin/pic/tit/menu%02don.png", i);
+    for (int i = 0; i < 5; ++i) l.addf(im.titleItemOff[i], "bin/pic/tit/menu%02doff.png", i);
+    l.add(im.optionsBackground, "bin/pic/opt/option.png");
+    for (int i = 0; i < 3; ++i) l.addf(im.optionsRowOverlay[i], "bin/pic/opt/opt%02d.png", i);
+    l.add(im.galleryBackground, "bin/pic/sys/gback.png");
+    l.add(im.galleryBackOn, "bin/pic/sys/backOn.png");
+    l.add(im.galleryBackOff, "bin/pic/sys/backOff.png");
+    l.add(im.sceneFrameUnlockedOn, "bin/pic/sys/sceneEnaOn.png");
+    l.add(im.sceneFrameUnlockedOff, "bin/pic/sys/sceneEnaOff.png");
+    l.add(im.sceneFrameLockedOn, "bin/pic/sys/sceneDisOn.png");
+    l.add(im.sceneFrameLockedOff, "bin/pic/sys/sceneDisOff.png");
     // Scenes 5 and 14 have no thumbnail; their entries stay 0.
     for (int i = 0; i < 17; ++i)
-        if (i != 5 && i != 14) im.sceneThumbnails[i] = load("bin/pic/sys/scene%02d.png", i);
-    im.sceneLockedThumbnail = platLoadImage("bin/pic/sys/scene99.png");
+        if (i != 5 && i != 14) l.addf(im.sceneThumbnails[i], "bin/pic/sys/scene%02d.png", i);
+    l.add(im.sceneLockedThumbnail, "bin/pic/sys/scene99.png");
+    l.add(im.pauseWindow, "bin/pic/sys/windowCmd.png");
+    for (int i = 0; i < 3; ++i) l.addf(im.pauseItemOn[i], "bin/pic/sys/poseCmd%don.png", i);
+    for (int i = 0; i < 3; ++i) l.addf(im.pauseItemOff[i], "bin/pic/sys/poseCmd%doff.png", i);
 
-    im.pauseWindow = platLoadImage("bin/pic/sys/windowCmd.png");
-    for (int i = 0; i < 3; ++i) im.pauseItemOn[i] = load("bin/pic/sys/poseCmd%don.png", i);
-    for (int i = 0; i < 3; ++i) im.pauseItemOff[i] = load("bin/pic/sys/poseCmd%doff.png", i);
-}
+    l.loader = MessageLoader;
+    l.add(im.messageWindow, "bin/pic/sys/window.png");
+    ButtonImages* buttons[6] = {&im.nextButton, &im.backButton, &im.hideButton,
+                                &im.skipButton, &im.confirmButton, &im.declineButton};
+    const int numbers[6][2] = {{1, 11}, {2, 12}, {3, 13}, {4, 14}, {20, 21}, {22, 23}};
+    for (int i = 0; i < 6; ++i) {
+        l.addf(buttons[i]->normal, "bin/pic/sys/winbtn%02d.png", numbers[i][0]);
+        l.addf(buttons[i]->hover, "bin/pic/sys/winbtn%02d.png", numbers[i][1]);
+    }
+    l.add(im.gameOverImage, "bin/pic/sys/gameover.png");
+    l.add(im.finImage, "bin/pic/sys/fin.png");
 
-void loadMessageWindowImages(ImageCatalogue& im) {
-    im.messageWindow = platLoadImage("bin/pic/sys/window.png");
-    loadButton(im.nextButton, 1, 11);
-    loadButton(im.backButton, 2, 12);
-    loadButton(im.hideButton, 3, 13);
-    loadButton(im.skipButton, 4, 14);
-    loadButton(im.confirmButton, 20, 21);
-    loadButton(im.declineButton, 22, 23);
-    im.gameOverImage = platLoadImage("bin/pic/sys/gameover.png");
-    im.finImage = platLoadImage("bin/pic/sys/fin.png");
-}
-
-void loadPlayImages(ImageCatalogue& im) {
-    // Tile ids 0..34 name the files 000..006, 010, 011, 020, 021, ..., 097, 100, 101.
-    static const int kTileFiles[35] = {0,  1,  2,  3,  4,  5,  6,  10, 11, 20, 21, 30,
-                                       31, 40, 41, 50, 51, 52, 60, 61, 62, 70, 71, 80,
-                                       81, 90, 91, 92, 93, 94, 95, 96, 97, 100, 101};
-    for (int i = 0; i < 35; ++i) im.mapTiles[i] = load("bin/pic/map/%03d.png", kTileFiles[i]);
-
+    l.loader = PlayLoader;
+    for (int i = 0; i < 35; ++i) l.addf(im.mapTiles[i], "bin/pic/map/%03d.png", kTileFiles[i]);
     for (int facing = 0; facing < 2; ++facing) {
         const char* folder = facing == 0 ? "bin/pic/p/" : "bin/pic/p/re/";
-        for (int set = 1; set <= 4; ++set) {
-            for (int part = 0; part < kPlayerParts[set - 1]; ++part) {
-                char path[64];
-                std::snprintf(path, sizeof path, "%s%02d_%d.png", folder, set, part);
-                im.playerImages[playerStemIndex(set, part)][facing] = platLoadImage(path);
-            }
-        }
+        for (int set = 1; set <= 4; ++set)
+            for (int part = 0; part < kPlayerParts[set - 1]; ++part)
+                l.addf(im.playerImages[playerStemIndex(set, part)][facing], "%s%02d_%d.png",
+                       folder, set, part);
     }
+    l.add(im.playBackground, "bin/pic/sys/back.png");
+    l.add(im.bubbleImage, "bin/pic/sys/awa.png");
+    l.add(im.radarImage, "bin/pic/sys/radar.png");
+    for (int i = 0; i < 4; ++i) l.addf(im.lightOverlays[i], "bin/pic/sys/light%d.png", i);
+    for (int i = 0; i < 4; ++i) l.addf(im.powerIcons[i], "bin/pic/sys/pow%d.png", i);
+    l.add(im.horizonImage, "bin/pic/sys/horiz.png");
+    l.add(im.levelImages[0], "bin/pic/sys/level1.png");
+    l.add(im.levelImages[1], "bin/pic/sys/level2.png");
 
-    im.playBackground = platLoadImage("bin/pic/sys/back.png");
-    im.bubbleImage = platLoadImage("bin/pic/sys/awa.png");
-    im.radarImage = platLoadImage("bin/pic/sys/radar.png");
-    for (int i = 0; i < 4; ++i) im.lightOverlays[i] = load("bin/pic/sys/light%d.png", i);
-    for (int i = 0; i < 4; ++i) im.powerIcons[i] = load("bin/pic/sys/pow%d.png", i);
-    im.horizonImage = platLoadImage("bin/pic/sys/horiz.png");
-    im.levelImages[0] = platLoadImage("bin/pic/sys/level1.png");
-    im.levelImages[1] = platLoadImage("bin/pic/sys/level2.png");
+    l.loader = StatusLoader;
+    l.add(im.oxygenIcon, "bin/pic/sys/oxy.png");
+
+    l.loader = SpriteLoader;
+    for (int i = 0; i < 40; ++i)
+        l.addf(im.eventSprites[i], "bin/pic/e/sd/%s.png", kEventSpriteStems[i]);
+    for (int i = 0; i < 3; ++i) l.addf(im.exitMarkerFrames[i], "bin/pic/sys/ac%02d.png", i + 1);
+    return l.entries;
 }
 
-void loadStatusImages(ImageCatalogue& im) { im.oxygenIcon = platLoadImage("bin/pic/sys/oxy.png"); }
-
-void loadEventSpriteImages(ImageCatalogue& im) {
-    for (int i = 0; i < 40; ++i) {
-        char path[64];
-        std::snprintf(path, sizeof path, "bin/pic/e/sd/%s.png", kEventSpriteStems[i]);
-        im.eventSprites[i] = platLoadImage(path);
-    }
-    for (int i = 0; i < 3; ++i) im.exitMarkerFrames[i] = load("bin/pic/sys/ac%02d.png", i + 1);
-}
+void loadMenuImages(ImageCatalogue& images) { loadGroup(images, MenuLoader); }
+void loadMessageWindowImages(ImageCatalogue& images) { loadGroup(images, MessageLoader); }
+void loadPlayImages(ImageCatalogue& images) { loadGroup(images, PlayLoader); }
+void loadStatusImages(ImageCatalogue& images) { loadGroup(images, StatusLoader); }
+void loadEventSpriteImages(ImageCatalogue& images) { loadGroup(images, SpriteLoader); }
 
 void loadAllImages(ImageCatalogue& images) {
     loadMenuImages(images);

@@ -18,10 +18,16 @@ const char* const kEffectFiles[11] = {
 
 }  // namespace
 
+std::vector<SoundEntry> soundEntries(SoundBank& sound) {
+    std::vector<SoundEntry> entries;
+    for (int i = 0; i < 11; ++i) entries.push_back({&(sound.*kEffects[i]), kEffectFiles[i]});
+    entries.push_back({&sound.bgmTitle, "bin/sound/bgm/title.ogg"});
+    entries.push_back({&sound.bgmEvent, "bin/sound/bgm/event.ogg"});
+    return entries;
+}
+
 void loadSounds(SoundBank& sound) {
-    for (int i = 0; i < 11; ++i) sound.*kEffects[i] = platLoadSound(kEffectFiles[i]);
-    sound.bgmTitle = platLoadSound("bin/sound/bgm/title.ogg");
-    sound.bgmEvent = platLoadSound("bin/sound/bgm/event.ogg");
+    for (const SoundEntry& e : soundEntries(sound)) *e.handle = platLoadSound(e.path);
     applyVolumes(sound);
 }
 

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
+struct Game;
+struct GalleryData;
+
+// The one page of a script in memory, overwritten by every load.
 struct ScriptPage {
     int32_t pictureNumber = 0;
     std::string textLines[4];
@@ -20,13 +24,52 @@ struct EventSceneState {
     int32_t finalSceneEnding = 0;
 };
 
-struct Game;
+// What one drawn frame of a scene offers to the input step.
+struct EventSceneFrame {
+    int32_t hovered = 0;     // report value of the button under the mouse
+    int32_t atLastPage = 0;  // 1: window shown on the script's last page
+};
+
+// --- scripts (bin/e/<id>.txt, five lines a page) ---------------------------
+
+// Reads page `pageNumber` of the event's script from its first line on. A
+// script that cannot be opened leaves four empty lines on a last page and
+// keeps pictureNumber.
+void loadScriptPage(ScriptPage& page, int32_t eventId, int32_t pageNumber);
+// The same from the text of a script that could be opened (LF line ends).
+void parseScriptPage(ScriptPage& page, const std::string& text, int32_t pageNumber);
+// At least one character, and ASCII digits only up to the end or a NUL.
+bool isAllDigits(const std::string& line);
+
+// --- scene player ----------------------------------------------------------
 
 // The EventEnter scene: unlocks and records the scene, loads its pictures and
 // first page, starts the event music; goes to Event.
 void enterEventScene(Game& game);
 // The Event scene: 0 stay, 1 title, 2 resume play, 3 back to the gallery.
 int runEventScene(Game& game);
+// Draws one frame of the running scene and moves the end overlay on.
+EventSceneFrame drawEventScene(Game& game);
+
+// Path of picture `picture` of an event ("bin/pic/e/05/0.png").
+std::string eventPicturePath(int32_t eventId, int32_t picture);
+// Loads 0.png, 1.png, ... of the event up to the first missing one, 30 at most.
+void loadEventPictures(EventSceneState& scene, int32_t eventId);
+// Frees the loaded pictures; their entries no longer name any image.
+void releaseEventPictures(EventSceneState& scene);
+// Marks a scene 0..19 as seen; other ids change nothing.
+void unlockGalleryScene(GalleryData& gallery, int32_t eventId);
+
+// --- message window --------------------------------------------------------
+
+// Button bits of drawMessageWindow.
+enum : int {
+    kButtonNext = 0x01,
+    kButtonBack = 0x02,
+    kButtonHide = 0x04,
+    kButtonAnswer = 0x08,  // decline, and confirm one slot to its left
+    kButtonSkip = 0x10,
+};
 
 // Draws the message window at the options' opacity with the buttons of
 // `buttonMask` and four text lines; returns the report value of the button

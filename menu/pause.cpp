@@ -1,6 +1,110 @@
+#include <string>
+
 #include "menu/menu.h"
+#include "platform/platform.h"
 #include "shell/game.h"
 
-// Placeholder until the pause menu lands.
-void openPauseMenu(Game& game) { game.play.paused = 1; }
-int pausedBranch(Game&) { return 0; }
+namespace {
+
+constexpr int kItemY[3] = {117, 153, 189};
+
+}  // namespace
+
+void openPauseMenu(Game& game) {
+    MenuState& m = game.menu;
+    playSe(game.sound, game.sound.sePose);
+    m.titleContinueShown = game.session.continueAvailable;
+    game.play.paused = 1;
+    m.pauseCursor = 0;
+    m.savePromptOpen = 0;
+    m.galleryCursor = 0;
+    m.optionsCursor = 0;
+}
+
+void drawPauseMenu(const Game& game) {
+    const ImageCatalogue& img = game.images;
+    platSetBlendMode(1, game.data.options.windowOpacity);
+    platDrawImage(100, 100, img.pauseWindow);
+    platSetBlendMode(0, 0);
+    for (int i = 0; i < 3; ++i) {
+        if (i == game.menu.pauseCursor) platDrawImage(127, kItemY[i], img.pauseItemOn[i]);
+        else platDrawImage(130, kItemY[i], img.pauseItemOff[i]);
+    }
+}
+
+int savePrompt(const Game& game) {
+    // "セーブしますか？"
+    const std::string lines[4] = {"\x83\x5a\x81\x5b\x83\x75\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48",
+                                  "", "", ""};
+    return drawMessageWindow(game, game.input.mouseX, lines, game.input.mouseY,
+                             kButtonAnswer);
+}
+
+void saveGame(Game& game) {
+    SaveData& save = game.data.save;
+    playSe(game.sound, game.sound.seSave);
+    storeGame(game.player, save);
+    save.hasSave = 1;
+    // The check value is stamped only into a file that was written.
+    const int32_t previousCheck = save.checkValue;
+    save.checkValue = computeCheckValue(save);
+    if (writeSaveFile(save) != 0) save.checkValue = previousCheck;
+    game.menu.savePromptOpen = 0;
+}
+
+int pausedBranch(Game& game) {
+    MenuState& m = game.menu;
+    InputState& in = game.input;
+    const SoundBank& sound = game.sound;
+
+    drawPauseMenu(game);
+
+    // The cursor moves behind the prompt too.
+    if (in.upPressed) {
+        playSe(sound, sound.seSelect);
+        m.pauseCursor = m.pauseCursor <= 0 ? 2 : m.pauseCursor - 1;
+    } else if (in.downPressed) {
+        playSe(sound, sound.seSelect);
+        m.pauseCursor = m.pauseCursor >= 2 ? 0 : m.pauseCursor + 1;
+    }
+
+    if (m.savePromptOpen == 1) {
+        const int hovered = savePrompt(game);
+        if (in.mouseLeftClicked) {
+            if (hovered == 1) in.decidePressed = 1;
+            else if (hovered == 2) in.cancelPressed = 1;
+        }
+        // Decide wins over a decline in the same frame.
+        if (in.decidePressed) {
+            saveGame(game);
+        } else if (in.cancelPressed) {
+            playSe(sound, sound.seCancel);
+            m.savePromptOpen = 0;
+        }
+        return 0;
+    }
+
+    if (in.decidePressed) {
+        switch (m.pauseCursor) {
+        case 0:
+            playSe(sound, sound.seEnter);
+            m.savePromptOpen = 1;
+            return 0;
+        case 1:
+            // Stays paused: the next map entry clears it.
+            playSe(sound, sound.seCancel);
+            return 1;
+        case 2:
+            playSe(sound, sound.seCancel);
+            game.play.paused = 0;
+            return 0;
+        default:
+            return 0;
+        }
+    }
+    if (in.cancelPressed) {
+        playSe(sound, sound.seCancel);
+        game.play.paused = 0;
+    }
+    return 0;
+}

@@ -1,8 +1,69 @@
 #include "menu/menu.h"
+#include "platform/platform.h"
 #include "shell/game.h"
 
-// Placeholder until the menus land: the title draws nothing and stays.
-int titleScene(Game&) { return 0; }
-int optionsScene(Game&) { return 0; }
-void galleryEnter(Game& game) { game.session.scene = Gallery; }
-int galleryScene(Game&) { return 0; }
+namespace {
+
+constexpr int kBottomItem = 4;
+
+void drawTitle(const Game& game) {
+    const ImageCatalogue& img = game.images;
+    const MenuState& m = game.menu;
+    platDrawImage(0, 0, img.titleBackground);
+    const int first = m.titleContinueShown == 1 ? 0 : 1;
+    for (int i = first; i <= kBottomItem; ++i) {
+        const int y = m.titleContinueShown == 1 ? 480 + 50 * i : 545 + 50 * (i - 1);
+        platDrawImage(320, y, i == m.titleCursor ? img.titleItemOn[i] : img.titleItemOff[i]);
+    }
+}
+
+}  // namespace
+
+int titleScene(Game& game) {
+    MenuState& m = game.menu;
+    const InputState& in = game.input;
+    const SoundBank& sound = game.sound;
+
+    // The frame shows the cursor as it was before this frame's move.
+    drawTitle(game);
+
+    const int top = m.titleContinueShown == 1 ? 0 : 1;
+    if (in.upPressed) {
+        playSe(sound, sound.seSelect);
+        m.titleCursor = m.titleCursor == top ? kBottomItem : m.titleCursor - 1;
+    } else if (in.downPressed) {
+        playSe(sound, sound.seSelect);
+        m.titleCursor = m.titleCursor == kBottomItem ? top : m.titleCursor + 1;
+    }
+
+    if (!in.decidePressed) return 0;
+    switch (m.titleCursor) {
+    case 0:
+        playSe(sound, sound.seEnter);
+        loadGame(game.data.save, game.player);
+        return 1;
+    case 1: {
+        playSe(sound, sound.seEnter);
+        // Only the in-memory save is reset: data.dat keeps the old game
+        // until the player saves again.
+        resetSaveForNewGame(game.data.save);
+        loadGame(game.data.save, game.player);
+        SessionState& s = game.session;
+        s.currentEventId = 0;
+        s.sceneFromGallery = 0;
+        s.resumePlayAfterScene = 1;
+        s.newGameMapPending = 1;
+        return 2;
+    }
+    case 2:
+        playSe(sound, sound.seEnter);
+        return 3;
+    case 3:
+        playSe(sound, sound.seEnter);
+        return 4;
+    case 4:
+        return 5;  // quitting makes no sound
+    default:
+        return 0;
+    }
+}

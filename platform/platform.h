@@ -156,3 +156,16 @@ void platSetScriptedInput(const ScriptedInput* input);
 // Writes the back buffer as drawn so far this frame to a 1024 x 768 PNG
 // (a file-system path, not a game path). 0 on success.
 int platSaveScreenshot(const char* file);
+
+// ---------------------------------------------------------------------------
+// Off-screen pictures of any size, drawn in software and saved as PNG (the
+// tool's map pictures). Independent of the window.
+
+int platCanvasCreate(int width, int height);  // > 0, or -1
+// The image file at a game path, scaled into the box at (x, y).
+void platCanvasDrawFile(int canvas, const char* path, int x, int y, int width, int height);
+// Box blended with the colour at alpha 0..255; x2, y2 exclusive.
+void platCanvasFillBox(int canvas, int x1, int y1, int x2, int y2, uint32_t colour, int alpha);
+// Writes a file-system path; 0 on success.
+int platCanvasSave(int canvas, const char* file);
+void platCanvasDelete(int canvas);

@@ -309,3 +309,10 @@ void platSeedRandom(uint32_t) {}
 void platSetScriptedInput(const ScriptedInput* input) { state().scripted = input; }
 
 int platSaveScreenshot(const char*) { return -1; }
+
+// Canvases are not recorded: the tests have no use for them.
+int platCanvasCreate(int, int) { return -1; }
+void platCanvasDrawFile(int, const char*, int, int, int, int) {}
+void platCanvasFillBox(int, int, int, int, int, uint32_t, int) {}
+int platCanvasSave(int, const char*) { return -1; }
+void platCanvasDelete(int) {}

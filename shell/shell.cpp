@@ -91,13 +91,17 @@ void startUp(Game& game) {
     game.session.scene = Boot;
 }
 
-int runFrame(Game& game) {
+int stepFrame(Game& game) {
     if (platProcessMessages() != 0) return 0;
     if (platClearScreen() != 0) return 0;
     // Escape ends the program before this frame's scene runs.
     if (platEscapeDown() == 1) return 0;
     sampleInput(game.input);
-    int result = dispatch(game);
+    return dispatch(game);
+}
+
+int runFrame(Game& game) {
+    const int result = stepFrame(game);
     if (result != kKeepRunning) return result;
     if (platPresent() != 0) return 0;
     return kKeepRunning;

@@ -76,6 +76,9 @@ void optionsEnter(Game& game);
 // Start-up after the platform is up: loads every image and sound. The frame
 // loop then starts with scene Boot.
 void startUp(Game& game);
+// A pass of the frame loop up to the scene's drawing, without showing the
+// frame: -1 to go on, else the exit code.
+int stepFrame(Game& game);
 // One pass of the frame loop. Returns -1 to go on, or the exit code once the
 // program is to end (window closed, Escape, quit). The caller shuts down.
 int runFrame(Game& game);

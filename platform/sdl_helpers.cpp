@@ -1,0 +1,186 @@
+#include "platform/sdl_helpers.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <iconv.h>
+
+namespace {
+
+const char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
+
+// One converter for the whole run. CP932 first: plain Shift-JIS decodes
+// 0x5C as a yen sign, 0x8160 as a wave dash instead of the full-width tilde
+// the text was typed with, and lacks the NEC and IBM extensions.
+iconv_t sjisConverter() {
+    static iconv_t cd = [] {
+        iconv_t c = iconv_open("UTF-8", "CP932");
+        if (c == reinterpret_cast<iconv_t>(-1)) c = iconv_open("UTF-8", "SHIFT_JIS");
+        return c;
+    }();
+    return cd;
+}
+
+}  // namespace
+
+std::string cp932ToUtf8(const std::string& sjis) {
+    std::string out;
+    iconv_t cd = sjisConverter();
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        // No converter at all: keep what is ASCII.
+        for (unsigned char ch : sjis) {
+            if (ch < 0x80) out.push_back(static_cast<char>(ch));
+            else out += kReplacement;
+        }
+        return out;
+    }
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(sjis.data());
+    size_t inLeft = sjis.size();
+    char buffer[256];
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, static_cast<size_t>(outPtr - buffer));
+        if (r != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG) continue;
+        // EILSEQ: a byte that starts no character here; EINVAL: a lead byte
+        // cut off at the end. Either way, mark it and go on after it.
+        out += kReplacement;
+        ++in;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+}
+
+int scaleVolume(int volume, int maxVolume) {
+    int v = std::clamp(volume, 0, 255);
+    return (v * maxVolume + 127) / 255;
+}
+
+void seedRandomSource(RandomSource& source, uint32_t seed) { source.engine.seed(seed); }
+
+int randomUpTo(RandomSource& source, int max) {
+    if (max <= 0) return 0;
+    const uint64_t range = static_cast<uint64_t>(max) + 1;
+    const uint64_t span = uint64_t(1) << 32;  // mt19937 gives 32 bits a call
+    // Drawing below a multiple of the range keeps every value equally likely.
+    const uint64_t limit = span - span % range;
+    uint64_t r;
+    do {
+        r = source.engine();
+    } while (r >= limit);
+    return static_cast<int>(r % range);
+}
+
+void pacerStart(FramePacer& pacer, uint64_t frequency, uint64_t now, int fps) {
+    pacer.frequency = frequency;
+    pacer.fps = fps > 0 ? static_cast<uint64_t>(fps) : 60;
+    pacer.deadline = now;
+    pacer.carry = 0;
+}
+
+uint64_t pacerNextDeadline(FramePacer& pacer, uint64_t now) {
+    const uint64_t step = pacer.frequency / pacer.fps;
+    pacer.carry += pacer.frequency % pacer.fps;
+    pacer.deadline += step + pacer.carry / pacer.fps;
+    pacer.carry %= pacer.fps;
+    if (now > pacer.deadline + step) {
+        // Far behind (a stall, a dragged window): show at once and count
+        // from here rather than racing through the missed frames.
+        pacer.deadline = now;
+        pacer.carry = 0;
+    }
+    return pacer.deadline;
+}
+
+ViewRect fitView(int outputW, int outputH, int screenW, int screenH) {
+    ViewRect v;
+    if (outputW <= 0 || outputH <= 0 || screenW <= 0 || screenH <= 0) return v;
+    if (int64_t(outputW) * screenH <= int64_t(outputH) * screenW) {
+        v.w = outputW;
+        v.h = static_cast<int>(int64_t(outputW) * screenH / screenW);
+    } else {
+        v.h = outputH;
+        v.w = static_cast<int>(int64_t(outputH) * screenW / screenH);
+    }
+    v.x = (outputW - v.w) / 2;
+    v.y = (outputH - v.h) / 2;
+    return v;
+}
+
+void windowToScreen(int wx, int wy, int windowW, int windowH, int outputW, int outputH,
+                    const ViewRect& view, int screenW, int screenH, int* sx, int* sy) {
+    double px = windowW > 0 ? double(wx) * outputW / windowW : wx;
+    double py = windowH > 0 ? double(wy) * outputH / windowH : wy;
+    double x = view.w > 0 ? (px - view.x) * screenW / view.w : px;
+    double y = view.h > 0 ? (py - view.y) * screenH / view.h : py;
+    if (sx) *sx = static_cast<int>(std::floor(x));
+    if (sy) *sy = static_cast<int>(std::floor(y));
+}
+
+int stickPadBits(int x, int y, int deadZone) {
+    int bits = 0;
+    if (y > deadZone) bits |= 0x1;
+    if (x < -deadZone) bits |= 0x2;
+    if (x > deadZone) bits |= 0x4;
+    if (y < -deadZone) bits |= 0x8;
+    return bits;
+}
+
+std::string textCacheKey(int font, uint32_t colour, uint32_t edgeColour, const std::string& text) {
+    return std::to_string(font) + '|' + std::to_string(colour) + '|' +
+           std::to_string(edgeColour) + '|' + text;
+}
+
+const TextCacheEntry* textCacheFind(TextCache& cache, const std::string& key) {
+    auto it = cache.index.find(key);
+    if (it == cache.index.end()) return nullptr;
+    cache.order.splice(cache.order.begin(), cache.order, it->second);
+    return &it->second->second;
+}
+
+std::vector<void*> textCacheInsert(TextCache& cache, const std::string& key,
+                                   const TextCacheEntry& entry) {
+    std::vector<void*> gone;
+    auto old = cache.index.find(key);
+    if (old != cache.index.end()) {
+        gone.push_back(old->second->second.texture);
+        cache.order.erase(old->second);
+        cache.index.erase(old);
+    }
+    cache.order.emplace_front(key, entry);
+    cache.index[key] = cache.order.begin();
+    const size_t capacity = std::max<size_t>(cache.capacity, 1);
+    while (cache.order.size() > capacity) {
+        gone.push_back(cache.order.back().second.texture);
+        cache.index.erase(cache.order.back().first);
+        cache.order.pop_back();
+    }
+    return gone;
+}
+
+std::vector<void*> textCacheDropFont(TextCache& cache, int font) {
+    const std::string prefix = std::to_string(font) + '|';
+    std::vector<void*> gone;
+    for (auto it = cache.order.begin(); it != cache.order.end();) {
+        if (it->first.compare(0, prefix.size(), prefix) == 0) {
+            gone.push_back(it->second.texture);
+            cache.index.erase(it->first);
+            it = cache.order.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return gone;
+}
+
+std::vector<void*> textCacheClear(TextCache& cache) {
+    std::vector<void*> gone;
+    for (auto& e : cache.order) gone.push_back(e.second.texture);
+    cache.order.clear();
+    cache.index.clear();
+    return gone;
+}

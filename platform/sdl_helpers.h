@@ -1,0 +1,85 @@
+// The arithmetic of the SDL backend that needs no window: text decoding,
+// volume scale, random numbers, frame pacing, window-to-screen mapping,
+// stick dead zone and the rendered-text cache. Kept apart from SDL so the
+// unit tests can check it.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Shift-JIS text as Windows reads it (code page 932) to UTF-8. A byte
+// sequence that does not decode becomes U+FFFD and decoding goes on with
+// the next byte.
+std::string cp932ToUtf8(const std::string& sjis);
+
+// Game volume 0..255 onto a mixer scale 0..maxVolume: 0 silent, 255 full,
+// rising monotonically; values outside 0..255 are clamped.
+int scaleVolume(int volume, int maxVolume);
+
+// A generator whose results depend only on the seed, not on the standard
+// library's distributions.
+struct RandomSource {
+    std::mt19937 engine;
+};
+void seedRandomSource(RandomSource& source, uint32_t seed);
+// Uniform 0..max inclusive; 0 for max <= 0.
+int randomUpTo(RandomSource& source, int max);
+
+// 60 Hz deadlines on a performance counter of `frequency` ticks a second.
+// The period's remainder is carried, so 60 frames span exactly one second of
+// ticks; a frame later than one whole period starts a new schedule instead of
+// hurrying to catch up.
+struct FramePacer {
+    uint64_t frequency = 0;
+    uint64_t fps = 60;
+    uint64_t deadline = 0;
+    uint64_t carry = 0;  // remainder ticks x fps not yet added
+};
+void pacerStart(FramePacer& pacer, uint64_t frequency, uint64_t now, int fps);
+// The deadline of the next frame, given the time it is now (after this
+// frame was drawn).
+uint64_t pacerNextDeadline(FramePacer& pacer, uint64_t now);
+
+// Where the 1024 x 768 screen is shown inside the window's drawable area:
+// as large as fits, centred, aspect kept.
+struct ViewRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+ViewRect fitView(int outputW, int outputH, int screenW, int screenH);
+// A window point (in window coordinates, which on high-density displays are
+// not the drawable's pixels) to a screen point.
+void windowToScreen(int wx, int wy, int windowW, int windowH, int outputW, int outputH,
+                    const ViewRect& view, int screenW, int screenH, int* sx, int* sy);
+
+// Direction pad bits (0x1 down, 0x2 left, 0x4 right, 0x8 up) of a stick
+// position in -32768..32767; each axis counts once past the dead zone.
+int stickPadBits(int x, int y, int deadZone);
+
+// Least-recently-used cache of rendered strings. The value is the backend's
+// texture, which the caller releases when it is evicted.
+struct TextCacheEntry {
+    void* texture = nullptr;
+    int width = 0;
+    int height = 0;
+};
+struct TextCache {
+    size_t capacity = 256;
+    std::list<std::pair<std::string, TextCacheEntry>> order;  // most recent first
+    std::unordered_map<std::string, std::list<std::pair<std::string, TextCacheEntry>>::iterator>
+        index;
+};
+std::string textCacheKey(int font, uint32_t colour, uint32_t edgeColour, const std::string& text);
+// The entry of the key, now the most recent; nullptr when absent.
+const TextCacheEntry* textCacheFind(TextCache& cache, const std::string& key);
+// Adds the entry as the most recent and returns the textures that had to go
+// (the least recently used beyond the capacity, or an old value of the key).
+std::vector<void*> textCacheInsert(TextCache& cache, const std::string& key,
+                                   const TextCacheEntry& entry);
+// Removes the entries of one font (its key prefix) and returns their textures.
+std::vector<void*> textCacheDropFont(TextCache& cache, int font);
+// Removes every entry and returns the textures.
+std::vector<void*> textCacheClear(TextCache& cache);

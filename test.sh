@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up what the build and the tests need (on Debian 12), builds
+# everything and runs the whole test suite through CTest.
+set -euo pipefail
+cd "$(dirname "$0")"
+EXTRA_PACKAGES="xvfb xauth"
+. tools/setup.sh
+tollavine_install_packages
+tollavine_configure_and_build -DTOLLAVINE_TESTS=ON
+cd build
+ctest --output-on-failure -j"$(nproc 2>/dev/null || echo 2)"

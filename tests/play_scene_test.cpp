@@ -1,0 +1,596 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "map/map.h"
+#include "platform/fake.h"
+#include "play/objects.h"
+#include "play/play.h"
+#include "shell/game.h"
+#include "tests/map_text.h"
+#include "tests/support.h"
+
+namespace {
+
+constexpr int kSwim = 11, kBubble1 = 12, kBubble2 = 13, kBreath = 14;
+
+class PlaySceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fakeReset();
+        fakeSetRandomFallback(4);
+        game = std::make_unique<Game>();
+        resetEventTable(game->events);
+        resetExits(game->events);
+        // Open water everywhere but a rock border.
+        for (int c = 0; c < kMapSize; ++c)
+            for (int r = 0; r < kMapSize; ++r)
+                game->map.cells[c][r] = (c == 0 || r == 0 || c == 99 || r == 99) ? kRockTile : 0;
+        SoundBank& sound = game->sound;
+        sound.seSwim = kSwim;
+        sound.seBubble1 = kBubble1;
+        sound.seBubble2 = kBubble2;
+        sound.seBreath = kBreath;
+        PlayerState& p = game->player;
+        p.mapNumber = 2;
+        p.oxygen = p.oxygenMax = 460;
+        p.light = 400;
+        PlayState& s = game->play;
+        s.facing = 4;
+        s.headOffsetX = 54;
+        s.surfaceTimerReload = 20;
+        s.fadeCounterReload = 30;
+        placeSwimmer(2000, 2000);
+    }
+
+    // View origin; the swimmer's point is 512 right and 384 below it.
+    void placeSwimmer(int32_t viewX, int32_t viewY) {
+        PlayState& s = game->play;
+        s.viewX = game->player.x = viewX;
+        s.viewY = game->player.y = viewY;
+        s.playerCellX = cellOf(int64_t{viewX} + 512);
+        s.playerCellY = cellOf(int64_t{viewY} + 384);
+    }
+
+    int plays(int sound) {
+        int n = 0;
+        for (const FakeCall& c : fakeCallsOf(FakeOp::PlaySound)) n += c.sound == sound;
+        return n;
+    }
+
+    int activeBubbles() const {
+        int n = 0;
+        for (const Bubble& b : game->play.bubbles) n += b.active;
+        return n;
+    }
+
+    int32_t update(int frames = 1) {
+        int32_t r = 0;
+        for (int i = 0; i < frames; ++i) r = updatePlay(*game);
+        return r;
+    }
+
+    // A Play frame with the given pad bits; decide and cancel as edges.
+    int frame(int pad = 0, int decide = 0, int cancel = 0) {
+        game->input.padBits = pad;
+        game->input.decidePressed = decide;
+        game->input.cancelPressed = cancel;
+        return playScene(*game);
+    }
+
+    EventRecord& object(int row, int32_t n, int32_t x, int32_t y, int32_t radius) {
+        EventRecord& r = game->events.rows[row];
+        r.eventNumber = n;
+        r.onMap = r.active = 1;
+        r.posX = x;
+        r.posY = y;
+        r.touchRadius = radius;
+        return r;
+    }
+
+    std::unique_ptr<Game> game;
+};
+
+TEST_F(PlaySceneTest, NewGameStartsAtItsPointFacingRight) {
+    FakeContent content;
+    content.write("bin/m/01.txt", sjis("■\n"));
+    SessionState& session = game->session;
+    resetSaveForNewGame(game->data.save);
+    loadGame(game->data.save, game->player);
+    game->play.facing = 2;
+    game->play.tilt = 20;
+    game->sound.bgmId = 0;
+    session.resumePlayAfterScene = 1;
+    session.newGameMapPending = 1;
+    session.playResetPending = 1;
+    session.sceneFromGallery = 1;
+    playEnter(*game);
+    const PlayState& s = game->play;
+    EXPECT_EQ(s.viewX + 512, 2912);
+    EXPECT_EQ(s.viewY + 384, 1384);
+    EXPECT_EQ(s.playerCellX, 14);
+    EXPECT_EQ(s.playerCellY, 6);
+    EXPECT_EQ(s.facing, 4);
+    EXPECT_EQ(s.tilt, 0);
+    EXPECT_EQ(session.newGameMapPending, 0);
+    EXPECT_EQ(session.playResetPending, 0);
+    EXPECT_EQ(session.sceneFromGallery, 0);
+    EXPECT_EQ(session.scene, Play);
+    EXPECT_EQ(game->sound.bgmId, 2);
+    ASSERT_EQ(fakeCallsOf(FakeOp::BackgroundColor).size(), 1u);
+    EXPECT_EQ(fakeCallsOf(FakeOp::BackgroundColor)[0].a, 0);
+    EXPECT_EQ(fakeCallsOf(FakeOp::StopSound).size(), 2u);
+}
+
+TEST_F(PlaySceneTest, ReturningFromASceneKeepsThePlayAsItWas) {
+    SessionState& session = game->session;
+    session.resumePlayAfterScene = 1;
+    session.newGameMapPending = 0;
+    game->play.frameCounter = 345;
+    game->play.strokeTimer = 77;
+    game->sound.bgmVolume = 0;
+    game->sound.bgmId = 4;
+    playEnter(*game);
+    EXPECT_EQ(game->play.frameCounter, 345);
+    EXPECT_EQ(game->play.strokeTimer, 77);
+    EXPECT_EQ(tileAt(game->map, 12, 11), 0) << "no map change";
+    EXPECT_EQ(game->sound.bgmId, 4) << "silent music is not switched";
+
+    // Continue from the title: a map entry, first only after a Boot pass.
+    session.resumePlayAfterScene = 0;
+    session.playResetPending = 0;
+    game->play.facing = 2;
+    playEnter(*game);
+    EXPECT_EQ(game->play.frameCounter, 0);
+    EXPECT_EQ(game->play.facing, 2);
+}
+
+TEST_F(PlaySceneTest, StrokesChainOnlyAfterTheRunUp) {
+    PlayState& s = game->play;
+    EXPECT_EQ(frame(0, 1), 0);
+    EXPECT_EQ(s.strokeTimer, 179);  // started at 180, then one update
+    EXPECT_EQ(game->player.oxygen, 457);
+    EXPECT_EQ(game->play.bubbles[0].size, 24);
+    EXPECT_EQ(plays(kSwim), 1);
+    for (int i = 0; i < 9; ++i) frame();
+    frame(0, 1);  // timer 170: refused
+    for (int i = 0; i < 9; ++i) frame();
+    frame(0, 1);  // timer 160: refused
+    EXPECT_EQ(plays(kSwim), 1);
+    EXPECT_EQ(game->player.oxygen, 457);
+    EXPECT_EQ(activeBubbles(), 1);
+
+    s.strokeTimer = 120;
+    EXPECT_EQ(startStroke(s, game->player, game->sound), 1);
+    EXPECT_EQ(s.strokeTimer, 200);
+    EXPECT_EQ(game->player.oxygen, 454);
+    EXPECT_EQ(activeBubbles(), 2);
+
+    s.paused = 1;
+    s.strokeTimer = 0;
+    EXPECT_EQ(startStroke(s, game->player, game->sound), 0);
+    EXPECT_EQ(s.strokeTimer, 0);
+}
+
+TEST_F(PlaySceneTest, LevelStrokeCovers836Pixels) {
+    for (int32_t facing : {4, 2}) {
+        placeSwimmer(5000, 5000);
+        PlayState& s = game->play;
+        s.facing = facing;
+        s.strokeTimer = 0;
+        ASSERT_EQ(startStroke(s, game->player, game->sound), 1);
+        update(179);  // timer values 179 down to 1 each move
+        EXPECT_EQ(s.strokeTimer, 1);
+        EXPECT_EQ(s.viewX - 5000, facing == 4 ? 836 : -836);
+        EXPECT_EQ(s.viewY, 5000);
+        EXPECT_EQ(game->player.x, s.viewX);
+        update();
+        EXPECT_EQ(s.strokeTimer, 0);
+        EXPECT_EQ(s.viewX - 5000, facing == 4 ? 836 : -836);
+    }
+}
+
+TEST_F(PlaySceneTest, StrokePhasesSetTheStep) {
+    struct Case { int32_t timer, tilt, facing, dx, dy; };
+    const Case cases[] = {
+        {180, 0, 4, 4, 0}, {136, 0, 4, 9, 0}, {107, 0, 4, 9, 0}, {106, 0, 4, 4, 0},
+        {31, 0, 4, 3, 0}, {2, 0, 2, -3, 0}, {201, 0, 4, 4, 0},
+        {120, 90, 4, 0, -9}, {120, -90, 2, 0, 9}, {120, 45, 2, -4, -4}, {60, -45, 4, 2, 2},
+        {10, 20, 4, 2, 0},
+    };
+    for (const Case& c : cases) {
+        placeSwimmer(5000, 5000);
+        game->play.strokeTimer = c.timer;
+        game->play.tilt = c.tilt;
+        game->play.facing = c.facing;
+        game->play.frameCounter = 7;
+        update();
+        EXPECT_EQ(game->play.viewX - 5000, c.dx) << c.timer << " " << c.tilt;
+        EXPECT_EQ(game->play.viewY - 5000, c.dy) << c.timer << " " << c.tilt;
+        EXPECT_EQ(game->play.tilt, c.tilt) << "a stroke never relaxes the pitch";
+    }
+}
+
+TEST_F(PlaySceneTest, TiltStaysWithinLimitsAndMovesTheHead) {
+    PlayState& s = game->play;
+    struct Case { int32_t facing, from, delta, tilt, headX, headY; };
+    const Case cases[] = {
+        {4, 89, 2, 89, 0, -53}, {4, 88, 2, 90, 0, -54}, {4, -89, -2, -89, 0, 53},
+        {4, 0, 0, 0, 54, 0}, {2, 0, 0, 0, -54, 0}, {2, -90, 0, -90, 0, 54},
+        {4, 45, 0, 45, 27, -27}, {2, 30, 0, 30, -36, -18}, {4, -13, 0, -13, 46, 7},
+    };
+    for (const Case& c : cases) {
+        s.facing = c.facing;
+        s.tilt = c.from;
+        turnTilt(s, c.delta);
+        EXPECT_EQ(s.tilt, c.tilt) << c.from << " + " << c.delta;
+        EXPECT_EQ(s.headOffsetX, c.headX) << c.from << " facing " << c.facing;
+        EXPECT_EQ(s.headOffsetY, c.headY) << c.from << " facing " << c.facing;
+    }
+    // The double products always agree with 6 x value / 10 in integers.
+    for (int32_t facing : {2, 4}) {
+        for (int32_t t = -90; t <= 90; ++t) {
+            s.facing = facing;
+            s.tilt = t;
+            turnTilt(s, 0);
+            const int32_t m = std::abs(t);
+            ASSERT_EQ(s.headOffsetX, facing == 4 ? 6 * (90 - m) / 10 : 6 * (m - 90) / 10) << t;
+            ASSERT_EQ(s.headOffsetY, 6 * -t / 10) << t;
+        }
+    }
+}
+
+TEST_F(PlaySceneTest, SteeringDuringStrokesAndIdle) {
+    PlayState& s = game->play;
+    // Run-up: up raises the pitch by 2 a frame up to 90.
+    s.strokeTimer = 0;
+    frame(0x8, 1);
+    EXPECT_EQ(s.tilt, 2);
+    for (int i = 0; i < 43; ++i) frame(0x8);
+    EXPECT_EQ(s.tilt, 88);
+    EXPECT_EQ(s.strokeTimer, 136);
+    frame(0x8);  // steered at 136, still the run-up
+    EXPECT_EQ(s.tilt, 90);
+    frame(0x8);  // timer 135: locked
+    frame(0x1);
+    EXPECT_EQ(s.tilt, 90);
+    EXPECT_EQ(s.headOffsetX, 0);
+    EXPECT_EQ(s.headOffsetY, -54);
+
+    // Locked facing too; left while facing left changes nothing.
+    s.strokeTimer = 120;
+    frame(0x4);
+    EXPECT_EQ(s.facing, 4);
+    steer(s, 0x2);
+    EXPECT_EQ(s.facing, 4);
+    s.strokeTimer = 0;
+    steer(s, 0x2);
+    EXPECT_EQ(s.facing, 2);
+    EXPECT_EQ(s.headOffsetX, 0);
+    steer(s, 0x2);
+    EXPECT_EQ(s.facing, 2);
+    steer(s, 0x2 | 0x4);  // right wins
+    EXPECT_EQ(s.facing, 4);
+
+    // Idle and submerged, holding up fights the relaxation: 88..90.
+    placeSwimmer(5000, 5000);
+    s.strokeTimer = 0;
+    s.tilt = 90;
+    for (int i = 0; i < 60; ++i) {
+        frame(0x8);
+        ASSERT_GE(s.tilt, 88);
+        ASSERT_LE(s.tilt, 90);
+    }
+    s.paused = 1;
+    const int32_t before = s.tilt;
+    steer(s, 0x1);
+    EXPECT_EQ(s.tilt, before);
+}
+
+TEST_F(PlaySceneTest, IdleSwimmerRelaxesTowardsLevel) {
+    PlayState& s = game->play;
+    s.tilt = -7;
+    s.frameCounter = 2;  // the update makes it 3
+    update();
+    EXPECT_EQ(s.tilt, -6);
+    update();
+    EXPECT_EQ(s.tilt, -6);
+    update(2);
+    EXPECT_EQ(s.tilt, -5);
+}
+
+TEST_F(PlaySceneTest, SwimmerRisesToTheSurfaceAndBreathes) {
+    // Air in row 9, surface cells below it in row 10.
+    for (int c = 1; c < 99; ++c) {
+        game->map.cells[c][9] = kAirTile;
+        game->map.cells[c][10] = c % 2 == 0 ? 5 : 6;
+    }
+    // Swimmer's point at y 2203, three pixels below the surface row.
+    placeSwimmer(2000, 2203 - 384);
+    game->player.oxygen = 100;
+    PlayState& s = game->play;
+    s.frameCounter = 1;
+    int frames = 0;
+    while (s.playerCellY != 10 && frames < 100) {
+        update();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 19);  // frames 5, 10, 15 and 20 each lift 1 pixel
+    EXPECT_EQ(s.viewY + 384, 2199);
+    EXPECT_EQ(s.surfaceTimer, 20);
+    EXPECT_EQ(plays(kBreath), 1);
+
+    // At the surface it cannot rise further but refills 2 every second frame.
+    const int32_t y = s.viewY;
+    update(10);
+    EXPECT_EQ(s.viewY, y);
+    EXPECT_EQ(game->player.oxygen, 110) << "ten frames, five refills";
+    update(400);
+    EXPECT_EQ(game->player.oxygen, 460);
+
+    // Head down at the surface: nothing refills.
+    game->player.oxygen = 100;
+    s.tilt = -10;
+    s.frameCounter = 0;
+    update(2);
+    EXPECT_EQ(game->player.oxygen, 100);
+}
+
+TEST_F(PlaySceneTest, StrokeEndsWhenItBreaksTheSurfaceHeadUp) {
+    for (int c = 1; c < 99; ++c) game->map.cells[c][10] = 5;
+    placeSwimmer(2000, 2205 - 384);
+    PlayState& s = game->play;
+    s.strokeTimer = 120;
+    s.tilt = 90;
+    s.headOffsetX = 0;
+    s.headOffsetY = -54;
+    update();  // fast phase straight up: (0, -9) into the surface row
+    EXPECT_EQ(s.viewY + 384, 2196);
+    EXPECT_EQ(s.strokeTimer, 119);
+    update();
+    EXPECT_EQ(s.strokeTimer, 0);
+    EXPECT_EQ(s.surfaceTimer, 20);
+    EXPECT_EQ(plays(kBreath), 1);
+}
+
+TEST_F(PlaySceneTest, MoveStopsAtRockAndAirAndAtTheSurface) {
+    PlayState& s = game->play;
+    game->map.cells[13][11] = kRockTile;
+    game->map.cells[12][10] = kAirTile;
+    placeSwimmer(2000, 2000);  // point (2512, 2384), cell (12, 11)
+    moveSwimmer(s, game->player, game->map, 100, 5);  // into rock: nothing at all
+    EXPECT_EQ(s.viewX, 2000);
+    EXPECT_EQ(s.viewY, 2000);
+    moveSwimmer(s, game->player, game->map, -3, -200);  // into air
+    EXPECT_EQ(s.viewX, 2000);
+    moveSwimmer(s, game->player, game->map, -3, 4);
+    EXPECT_EQ(s.viewX, 1997);
+    EXPECT_EQ(s.viewY, 2004);
+    EXPECT_EQ(game->player.x, 1997);
+    EXPECT_EQ(game->player.y, 2004);
+
+    // From a surface cell into a surface cell: the rise is dropped, not the glide.
+    game->map.cells[12][11] = 5;
+    game->map.cells[11][11] = 6;
+    placeSwimmer(2000, 2000);
+    moveSwimmer(s, game->player, game->map, -20, -6);
+    EXPECT_EQ(s.viewX, 1980);
+    EXPECT_EQ(s.viewY, 2000);
+    moveSwimmer(s, game->player, game->map, 0, 6);
+    EXPECT_EQ(s.viewY, 2006);
+}
+
+TEST_F(PlaySceneTest, OutsideTheGridEverythingIsRock) {
+    // A damaged save puts the swimmer beyond the last column.
+    PlayState& s = game->play;
+    placeSwimmer(20100, 2000);
+    EXPECT_EQ(s.playerCellX, 103);
+    s.strokeTimer = 120;
+    update(3);
+    EXPECT_EQ(s.viewX, 20100);
+    EXPECT_EQ(s.viewY, 2000);
+    placeSwimmer(-2000000000, 2147483000);
+    update(5);
+    EXPECT_EQ(s.viewX, -2000000000);
+
+    // A bubble that drifts out of the grid bursts on the rock there.
+    releaseBubble(s, game->player, 1, 19600, 2000);
+    updateBubbles(s, game->map, game->sound);
+    EXPECT_EQ(activeBubbles(), 0);
+    EXPECT_EQ(plays(kBubble2), 1);
+}
+
+TEST_F(PlaySceneTest, OxygenOneAtAStrokeEndsTheRun) {
+    game->player.oxygen = 1;
+    EXPECT_EQ(frame(0, 1), 2);
+    EXPECT_EQ(game->player.oxygen, 0);
+    EXPECT_EQ(game->session.currentEventId, 10);
+    EXPECT_EQ(game->session.resumePlayAfterScene, 0);
+
+    // On map 4 before event 3 is done, event 3 takes over.
+    EventRecord& three = object(0, 3, 0, 0, 0);
+    three.startsScene = 1;
+    three.returnToPlay = 1;
+    game->player.mapNumber = 4;
+    game->player.oxygen = 1;
+    game->play.strokeTimer = 0;
+    EXPECT_EQ(frame(0, 1), 2);
+    EXPECT_EQ(game->session.currentEventId, 3);
+    EXPECT_EQ(game->session.resumePlayAfterScene, 1);
+
+    game->data.save.eventDone[3] = 1;
+    EXPECT_EQ(update(), 10);
+}
+
+TEST_F(PlaySceneTest, FrameCounterWrapsWithTwoDrainsInARow) {
+    PlayState& s = game->play;
+    s.frameCounter = 19998;
+    update();
+    EXPECT_EQ(s.frameCounter, 19999);
+    EXPECT_EQ(game->player.light, 400);
+    update();
+    EXPECT_EQ(s.frameCounter, 20000);
+    EXPECT_EQ(game->player.light, 398);
+    EXPECT_EQ(game->player.oxygen, 459);
+    update();
+    EXPECT_EQ(s.frameCounter, 0);
+    EXPECT_EQ(game->player.light, 396);
+    EXPECT_EQ(game->player.oxygen, 458);
+    update();
+    EXPECT_EQ(s.frameCounter, 1);
+    EXPECT_EQ(plays(kBubble1), 2);
+
+    game->player.light = 1;
+    s.frameCounter = 199;
+    update();
+    EXPECT_EQ(game->player.light, 0);
+}
+
+TEST_F(PlaySceneTest, ExitFreezesTheWorldFor29Frames) {
+    FakeContent content;
+    content.write("bin/m/mapping.txt", "\n3,10,10\n");
+    std::string row = "■";
+    for (int c = 1; c < 30; ++c) row += "　";
+    std::string text;
+    for (int r = 0; r < 30; ++r) text += row + "\n";
+    content.write("bin/m/03.txt", sjis(text));
+    game->events.exits[0] = MapExit{1, 0, 2512, 2384, 4, 340};
+    EventRecord& chaser = object(0, 7, 0, 0, 10);
+    chaser.moveState = 1;
+    chaser.speed = 5;
+    game->play.strokeTimer = 50;
+    fakeSetRandomFallback(9);
+
+    EXPECT_EQ(update(), 0);
+    PlayState& s = game->play;
+    EXPECT_EQ(game->player.mapNumber, 3);
+    EXPECT_EQ(s.viewX, 2000);
+    EXPECT_EQ(s.viewY, 2000);
+    EXPECT_EQ(s.fadeCounter, 30);
+    EXPECT_EQ(s.strokeTimer, 0);
+    EXPECT_EQ(s.frameCounter, 0);
+    // The chaser is not on this map; put it back to watch it stand still.
+    chaser.onMap = 1;
+    chaser.posX = 100;
+    chaser.posY = 2383;  // level with the swimmer after its drift in frame 30
+    releaseBubble(s, game->player, 1, 2000, 2000);
+    for (int i = 1; i <= 29; ++i) {
+        update();
+        ASSERT_EQ(s.viewY, 2000) << i;
+        ASSERT_EQ(chaser.posX, 100) << i;
+        ASSERT_EQ(s.bubbles[0].y, 2000) << i;
+        ASSERT_EQ(s.frameCounter, i);
+    }
+    EXPECT_EQ(s.fadeCounter, 1);
+    update();  // the counter reaches 0 and this frame runs
+    EXPECT_EQ(s.fadeCounter, 0);
+    EXPECT_EQ(s.viewY, 1999);  // frame 30 drifts up
+    EXPECT_EQ(chaser.posX, 105);
+    EXPECT_EQ(s.bubbles[0].y, 1995);
+}
+
+TEST_F(PlaySceneTest, ExitWinsOverATouchedObject) {
+    FakeContent content;
+    content.write("bin/m/mapping.txt", "\n6,1,1\n");
+    object(0, 4, 2512, 2384, 100).startsScene = 1;
+    game->events.exits[3] = MapExit{1, 3, 2512, 2384, 4, 340};
+    EXPECT_EQ(update(), 0);
+    EXPECT_EQ(game->player.mapNumber, 0) << "exit 3 has no triple: map 0";
+}
+
+TEST_F(PlaySceneTest, BeingGrabbedBlocksTouchesThenHandsOverEvent15) {
+    // The swimmer touches both, the grabber first; they are beyond the
+    // grabber's reach of each other (310 >= 100 + 200).
+    EventRecord& grabber = object(0, 11, 2512 - 60, 2384, 100);
+    grabber.touchEffect = 4;
+    EventRecord& refill = object(1, 4, 2512 + 250, 2384, 300);
+    refill.touchEffect = 1;
+    EventRecord& fifteen = game->events.rows[5];
+    fifteen.eventNumber = 15;
+    fifteen.startsScene = 1;
+    fifteen.returnToPlay = 1;
+
+    EXPECT_EQ(update(), 0);
+    EXPECT_EQ(game->events.grabState, 1);
+    EXPECT_EQ(game->events.grabbedRow, -1);
+    game->player.oxygen = 300;
+    for (int i = 1; i <= 58; ++i) ASSERT_EQ(update(), 0) << i;
+    EXPECT_EQ(game->player.oxygen, 300) << "no refill while held";
+    EXPECT_EQ(update(), 15);
+    EXPECT_EQ(game->events.grabState, 2);
+    EXPECT_EQ(grabber.onMap, 0);
+    EXPECT_EQ(game->data.save.eventDone[11], 1);
+    EXPECT_EQ(game->play.pendingReturnToPlay, 1);
+    EXPECT_EQ(update(), 15) << "every frame until the next map entry";
+}
+
+TEST_F(PlaySceneTest, TouchingAnObjectReportsItsScene) {
+    EventRecord& r = object(2, 8, 2600, 2384, 120);
+    r.startsScene = 1;
+    r.returnToPlay = 1;
+    r.touchEffect = 2;
+    game->player.light = 12;
+    EXPECT_EQ(frame(), 2);
+    EXPECT_EQ(game->session.currentEventId, 8);
+    EXPECT_EQ(game->session.resumePlayAfterScene, 1);
+    EXPECT_EQ(game->player.light, 400);
+}
+
+TEST_F(PlaySceneTest, BubblesRiseWobbleAndBurst) {
+    PlayState& s = game->play;
+    game->player.oxygen = 50;
+    for (int i = 0; i < 11; ++i) releaseBubble(s, game->player, 1, 2000 + 10 * i, 2000);
+    EXPECT_EQ(activeBubbles(), 10);
+    EXPECT_EQ(game->player.oxygen, 39) << "the eleventh is spent but not shown";
+    game->player.oxygen = 2;
+    releaseBubble(s, game->player, 3, 0, 0);
+    EXPECT_EQ(game->player.oxygen, 0);
+
+    for (Bubble& b : s.bubbles) b.active = 0;
+    releaseBubble(s, game->player, 3, 2000, 2000);
+    EXPECT_EQ(s.bubbles[0].size, 24);
+    fakeQueueRandom({0, 8, 3, 5});
+    updateBubbles(s, game->map, game->sound);
+    EXPECT_EQ(s.bubbles[0].y, 1995);
+    EXPECT_EQ(s.bubbles[0].wobble[0], -4);
+    EXPECT_EQ(s.bubbles[0].wobble[1], 4);
+    EXPECT_EQ(s.bubbles[0].wobble[2], -1);
+    EXPECT_EQ(s.bubbles[0].wobble[3], 1);
+
+    // It bursts on the surface, with a sound.
+    game->map.cells[12][10] = 17;  // bubble point (2512, 2379 - 5k)
+    int frames = 0;
+    while (s.bubbles[0].active && frames < 100) {
+        updateBubbles(s, game->map, game->sound);
+        ++frames;
+    }
+    EXPECT_EQ(s.bubbles[0].y + 384, 2199);
+    EXPECT_EQ(plays(kBubble2), 1);
+
+    // More than half a screen above the swimmer it vanishes silently.
+    releaseBubble(s, game->player, 1, 3000, 2000 - 379);
+    updateBubbles(s, game->map, game->sound);
+    EXPECT_EQ(s.bubbles[0].active, 1);
+    updateBubbles(s, game->map, game->sound);
+    EXPECT_EQ(s.bubbles[0].active, 0);
+    EXPECT_EQ(plays(kBubble2), 1);
+}
+
+TEST_F(PlaySceneTest, PausedPlayStandsStill) {
+    PlayState& s = game->play;
+    EXPECT_EQ(frame(0, 0, 1), 0);
+    EXPECT_EQ(s.paused, 1);
+    const int32_t counter = s.frameCounter;
+    EXPECT_EQ(update(), 0);
+    EXPECT_EQ(frame(0x8, 1), 0);
+    EXPECT_EQ(s.frameCounter, counter);
+    EXPECT_EQ(s.tilt, 0);
+    EXPECT_EQ(s.strokeTimer, 0);
+    // The frame is still drawn, darkened.
+    const std::vector<FakeCall> boxes = fakeCallsOf(FakeOp::DrawBox);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().blendAlpha, 100);
+}
+
+}  // namespace

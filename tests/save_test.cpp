@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "platform/fake.h"
+#include "platform/platform.h"
+#include "play/player.h"
+#include "save/save.h"
+#include "tests/support.h"
+
+namespace {
+
+TEST(SaveRecords, FilesAreRawLittleEndianRecords) {
+    FakeContent content;
+    OptionData options{55, 0, 255};
+    ASSERT_EQ(writeOptionFile(options), 0);
+    EXPECT_EQ(content.read("bin/dat/option.dat"), int32Bytes({55, 0, 255}));
+
+    GalleryData gallery;
+    gallery.unlocked[0] = 1;
+    gallery.unlocked[19] = 1;
+    ASSERT_EQ(writeGalleryFile(gallery), 0);
+    std::vector<int> flags(20, 0);
+    flags[0] = flags[19] = 1;
+    EXPECT_EQ(content.read("bin/dat/galary.dat"), int32Bytes(flags));
+
+    SaveData save;
+    resetSaveForNewGame(save);
+    save.hasSave = 1;
+    save.eventDone[3] = 1;
+    save.checkValue = -7;
+    ASSERT_EQ(writeSaveFile(save), 0);
+    std::vector<int> fields = {1, 2400, 1000, 1000, 1000, 460, 460, 400, 1, 1, 1, 1, 1};
+    for (int i = 0; i < 20; ++i) fields.push_back(i == 3 ? 1 : 0);
+    fields.push_back(-7);
+    EXPECT_EQ(content.read("bin/dat/data.dat"), int32Bytes(fields));
+}
+
+TEST(SaveRecords, ShortFileKeepsTheRestAndLongFileIsCut) {
+    FakeContent content;
+    content.write("bin/dat/option.dat", int32Bytes({7}) + "\x09");
+    OptionData options{1, 2, 3};
+    EXPECT_EQ(readOptionFile(options), 0);
+    EXPECT_EQ(options.bgmVolume, 7);
+    EXPECT_EQ(options.seVolume, (2 & ~0xff) | 9);  // only the first byte was replaced
+    EXPECT_EQ(options.windowOpacity, 3);
+
+    content.write("bin/dat/option.dat", int32Bytes({10, 20, 30, 40, 50}));
+    EXPECT_EQ(readOptionFile(options), 0);
+    EXPECT_EQ(options.windowOpacity, 30);
+
+    SaveData save;
+    save.hasSave = 5;
+    EXPECT_EQ(readSaveFile(save), 1);  // missing: untouched
+    EXPECT_EQ(save.hasSave, 5);
+}
+
+TEST(SaveRecords, FailedWriteLeavesTheOldFileIntact) {
+    FakeContent content;
+    SaveData old;
+    resetSaveForNewGame(old);
+    old.hasSave = 1;
+    ASSERT_EQ(writeSaveFile(old), 0);
+    const std::string before = content.read("bin/dat/data.dat");
+
+    SaveData changed = old;
+    changed.mapNumber = 4;
+    fakeFailNextWrite(20);  // the write dies part-way, as on a full disk
+    EXPECT_NE(writeSaveFile(changed), 0);
+    EXPECT_EQ(content.read("bin/dat/data.dat"), before);
+    bool tempLeft = true;
+    content.read("bin/dat/data.dat.tmp", &tempLeft);
+    EXPECT_FALSE(tempLeft);
+
+    // The next write goes through again.
+    EXPECT_EQ(writeSaveFile(changed), 0);
+    SaveData back;
+    readSaveFile(back);
+    EXPECT_EQ(back.mapNumber, 4);
+}
+
+TEST(SaveRecords, NewGameResetAndMirroredFields) {
+    SaveData save;
+    save.hasSave = 1;
+    save.checkValue = 99;
+    for (int& done : save.eventDone) done = 1;
+    resetSaveForNewGame(save);
+    EXPECT_EQ(save.hasSave, 0);
+    EXPECT_EQ(save.checkValue, 0);
+    for (int done : save.eventDone) EXPECT_EQ(done, 0);
+
+    PlayerState player;
+    loadGame(save, player);
+    EXPECT_EQ(player.mapNumber, 1);
+    EXPECT_EQ(player.x, 2400);
+    EXPECT_EQ(player.y, 1000);
+    EXPECT_EQ(player.oxygen, 460);
+    EXPECT_EQ(player.light, 400);
+    EXPECT_EQ(player.hasRadar, 1);
+
+    player.oxygen = 12;
+    player.hasRadar = 0;
+    SaveData out;
+    out.hasSave = 1;
+    out.eventDone[2] = 1;
+    storeGame(player, out);
+    EXPECT_EQ(out.oxygen, 12);
+    EXPECT_EQ(out.hasRadar, 0);
+    EXPECT_EQ(out.hasSave, 1);  // outside the twelve mirrored fields
+    EXPECT_EQ(out.eventDone[2], 1);
+}
+
+TEST(SaveRecords, CheckValueIgnoresHasSaveAndItself) {
+    SaveData save;
+    resetSaveForNewGame(save);
+    const int32_t base = computeCheckValue(save);
+    save.hasSave = 1;
+    save.checkValue = 12345;
+    EXPECT_EQ(computeCheckValue(save), base);
+    save.eventDone[19] = 1;
+    EXPECT_NE(computeCheckValue(save), base);
+    // Sums that overflow int32 wrap instead of being undefined.
+    save.x = INT32_MAX;
+    save.y = INT32_MAX;
+    computeCheckValue(save);
+}
+
+TEST(SaveRecords, GalleryUnlockedOnlyForKnownEvents) {
+    GalleryData gallery;
+    gallery.unlocked[0] = 1;
+    gallery.unlocked[19] = 1;
+    EXPECT_EQ(isGalleryUnlocked(gallery, 0), 1);
+    EXPECT_EQ(isGalleryUnlocked(gallery, 19), 1);
+    EXPECT_EQ(isGalleryUnlocked(gallery, 1), 0);
+    EXPECT_EQ(isGalleryUnlocked(gallery, -1), 0);
+    EXPECT_EQ(isGalleryUnlocked(gallery, 20), 0);
+    resetGallery(gallery);
+    EXPECT_EQ(isGalleryUnlocked(gallery, 0), 0);
+}
+
+}  // namespace

@@ -1,0 +1,429 @@
+// The SDL backend itself, run headless: offscreen video with the software
+// renderer and the dummy audio driver, so no display or sound card is
+// needed. What is drawn is checked in screenshots read back from disk.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class SdlPlatformTest : public ::testing::Test {
+protected:
+    fs::path root;
+    std::string shotFile;
+    SDL_Surface* shot = nullptr;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/tollavine_sdl_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        fs::create_directories(root / "bin" / "pic");
+        fs::create_directories(root / "bin" / "sound");
+        shotFile = (root / "shot.png").string();
+        PlatformConfig config;
+        config.contentRoot = root.string();
+        config.headless = 1;
+        config.unpaced = 1;
+        config.seeded = 1;
+        config.seed = 99;
+        ASSERT_EQ(platInit(config), 0) << SDL_GetError();
+        platSetBackgroundColor(0, 0, 0);
+        platSetBlendMode(0, 0);
+        ASSERT_EQ(platClearScreen(), 0);
+    }
+
+    void TearDown() override {
+        if (shot) SDL_FreeSurface(shot);
+        platShutdown();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    // A PNG of w x h filled with one colour and alpha, written with SDL so
+    // the test needs no files of its own.
+    std::string writePng(const char* name, int w, int h, Rgb c, int alpha = 255) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, alpha));
+        const std::string game = std::string("bin/pic/") + name;
+        IMG_SavePNG(s, (root / game).c_str());
+        SDL_FreeSurface(s);
+        return game;
+    }
+
+    // A mono 16-bit WAV of a quiet tone; the mixer reads WAV as readily as
+    // Ogg Vorbis, and no encoder is needed to make one.
+    std::string writeWav(const char* name, double seconds) {
+        const int rate = 22050;
+        const int samples = static_cast<int>(rate * seconds);
+        std::vector<int16_t> pcm(samples);
+        for (int i = 0; i < samples; ++i) pcm[i] = static_cast<int16_t>(2000 * std::sin(i * 0.05));
+        const std::string game = std::string("bin/sound/") + name;
+        FILE* f = std::fopen((root / game).c_str(), "wb");
+        auto u32 = [f](uint32_t v) { std::fwrite(&v, 4, 1, f); };
+        auto u16 = [f](uint16_t v) { std::fwrite(&v, 2, 1, f); };
+        const uint32_t bytes = static_cast<uint32_t>(samples * 2);
+        std::fwrite("RIFF", 1, 4, f);
+        u32(36 + bytes);
+        std::fwrite("WAVEfmt ", 1, 8, f);
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(rate);
+        u32(rate * 2);
+        u16(2);
+        u16(16);
+        std::fwrite("data", 1, 4, f);
+        u32(bytes);
+        std::fwrite(pcm.data(), 2, samples, f);
+        std::fclose(f);
+        return game;
+    }
+
+    void takeShot() {
+        if (shot) SDL_FreeSurface(shot);
+        shot = nullptr;
+        ASSERT_EQ(platSaveScreenshot(shotFile.c_str()), 0);
+        SDL_Surface* loaded = IMG_Load(shotFile.c_str());
+        ASSERT_NE(loaded, nullptr);
+        shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(shot, nullptr);
+    }
+
+    Rgb at(int x, int y) const {
+        const Uint8* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 4;
+        return Rgb{p[0], p[1], p[2]};
+    }
+};
+
+#define EXPECT_RGB(pixel, R, G, B, tolerance)                                     \
+    do {                                                                          \
+        Rgb px_ = (pixel);                                                        \
+        EXPECT_NEAR(px_.r, R, tolerance) << "r at " #pixel;                       \
+        EXPECT_NEAR(px_.g, G, tolerance) << "g at " #pixel;                       \
+        EXPECT_NEAR(px_.b, B, tolerance) << "b at " #pixel;                       \
+    } while (0)
+
+TEST_F(SdlPlatformTest, ScreenshotIsTheWholeScreenInTheBackgroundColour) {
+    platSetBackgroundColor(10, 200, 30);
+    ASSERT_EQ(platClearScreen(), 0);
+    takeShot();
+    EXPECT_EQ(shot->w, 1024);
+    EXPECT_EQ(shot->h, 768);
+    EXPECT_RGB(at(0, 0), 10, 200, 30, 0);
+    EXPECT_RGB(at(1023, 767), 10, 200, 30, 0);
+    // Presenting and clearing again leaves a fresh background.
+    ASSERT_EQ(platPresent(), 0);
+    platSetBackgroundColor(255, 255, 255);
+    ASSERT_EQ(platClearScreen(), 0);
+    takeShot();
+    EXPECT_RGB(at(512, 384), 255, 255, 255, 0);
+}
+
+TEST_F(SdlPlatformTest, BoxesLeaveOutTheRightAndBottomEdges) {
+    platDrawBox(10, 20, 30, 40, platColor(255, 0, 0));
+    platDrawBox(100, 100, 90, 110, platColor(0, 255, 0));  // inverted: nothing
+    platDrawBox(200, 200, 200, 210, platColor(0, 255, 0)); // empty: nothing
+    takeShot();
+    EXPECT_RGB(at(10, 20), 255, 0, 0, 0);
+    EXPECT_RGB(at(29, 39), 255, 0, 0, 0);
+    EXPECT_RGB(at(30, 39), 0, 0, 0, 0);
+    EXPECT_RGB(at(29, 40), 0, 0, 0, 0);
+    EXPECT_RGB(at(9, 20), 0, 0, 0, 0);
+    EXPECT_RGB(at(95, 105), 0, 0, 0, 0);
+    EXPECT_RGB(at(200, 205), 0, 0, 0, 0);
+}
+
+TEST_F(SdlPlatformTest, BlendAlphaAppliesToEverythingUntilSetBack) {
+    const int image = platLoadImage(writePng("white.png", 20, 20, {255, 255, 255}).c_str());
+    ASSERT_GT(image, 0);
+    platSetBlendMode(1, 128);
+    platDrawBox(0, 0, 20, 20, platColor(255, 255, 255));
+    platDrawImage(100, 0, image);
+    platDrawImageRotated(210, 10, 0.0, image);
+    platDrawImageQuad(300, 0, 320, 0, 320, 20, 300, 20, image);
+    platDrawCircle(410, 10, 5, platColor(255, 255, 255));
+    platDrawLine(500, 10, 520, 10, platColor(255, 255, 255));
+    platSetBlendMode(0, 0);
+    platDrawBox(0, 100, 20, 120, platColor(255, 255, 255));
+    platDrawImage(100, 100, image);
+    platDrawImageQuad(300, 100, 320, 100, 320, 120, 300, 120, image);
+    takeShot();
+    const char* what[] = {"box", "image", "rotated", "quad", "circle", "line"};
+    const int xs[] = {10, 110, 210, 310, 410, 510};
+    for (int i = 0; i < 6; ++i) {
+        Rgb p = at(xs[i], 10);
+        EXPECT_NEAR(p.r, 128, 3) << what[i];
+    }
+    EXPECT_RGB(at(10, 110), 255, 255, 255, 0);
+    EXPECT_RGB(at(110, 110), 255, 255, 255, 0);
+    EXPECT_RGB(at(310, 110), 255, 255, 255, 1);
+}
+
+TEST_F(SdlPlatformTest, ImagesKeepTheirOwnTransparency) {
+    const int clear = platLoadImage(writePng("clear.png", 20, 20, {255, 0, 0}, 0).c_str());
+    const int half = platLoadImage(writePng("half.png", 20, 20, {0, 0, 255}, 128).c_str());
+    ASSERT_GT(clear, 0);
+    ASSERT_GT(half, 0);
+    platSetBackgroundColor(0, 255, 0);
+    platClearScreen();
+    platDrawImage(0, 0, clear);
+    platDrawImage(50, 0, half);
+    takeShot();
+    EXPECT_RGB(at(10, 10), 0, 255, 0, 0);
+    EXPECT_RGB(at(60, 10), 0, 127, 128, 3);
+}
+
+TEST_F(SdlPlatformTest, HandlesAreNeverReusedAndBadOnesDrawNothing) {
+    const std::string path = writePng("red.png", 10, 10, {255, 0, 0});
+    const int first = platLoadImage(path.c_str());
+    ASSERT_GT(first, 0);
+    int w = 0, h = 0;
+    EXPECT_EQ(platImageSize(first, &w, &h), 0);
+    EXPECT_EQ(w, 10);
+    EXPECT_EQ(h, 10);
+    EXPECT_EQ(platLoadImage("bin/pic/missing.png"), -1);
+    fs::path junk = root / "bin" / "pic" / "junk.png";
+    FILE* f = std::fopen(junk.c_str(), "wb");
+    std::fputs("not a picture", f);
+    std::fclose(f);
+    EXPECT_EQ(platLoadImage("bin/pic/junk.png"), -1);
+
+    platDeleteImage(first);
+    platDeleteImage(first);  // twice is harmless
+    const int second = platLoadImage(path.c_str());
+    EXPECT_GT(second, 0);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(platImageSize(first, &w, &h), -1);
+    EXPECT_EQ(w, 0);
+
+    for (int bad : {first, 0, -1, 424242}) {
+        platDrawImage(0, 0, bad);
+        platDrawImageRotated(50, 50, 1.0, bad);
+        platDrawImageQuad(0, 0, 90, 0, 90, 90, 0, 90, bad);
+    }
+    takeShot();
+    for (int y = 0; y < 100; y += 7)
+        for (int x = 0; x < 100; x += 7) EXPECT_RGB(at(x, y), 0, 0, 0, 0);
+}
+
+TEST_F(SdlPlatformTest, PositiveAngleTurnsClockwiseAboutTheCentre) {
+    // A 41 x 5 bar, white with a red right end; turned by +90 degrees the
+    // red end must point down.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 41, 5, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    SDL_Rect tip{31, 0, 10, 5};
+    SDL_FillRect(s, &tip, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    IMG_SavePNG(s, (root / "bin/pic/bar.png").c_str());
+    SDL_FreeSurface(s);
+    const int bar = platLoadImage("bin/pic/bar.png");
+    ASSERT_GT(bar, 0);
+    platDrawImageRotated(100, 100, 0.0, bar);
+    platDrawImageRotated(300, 100, M_PI / 2, bar);
+    takeShot();
+    EXPECT_RGB(at(117, 100), 255, 0, 0, 0);  // unturned: tip to the right
+    EXPECT_RGB(at(83, 100), 255, 255, 255, 0);
+    EXPECT_RGB(at(300, 117), 255, 0, 0, 0);  // turned: tip below the centre
+    EXPECT_RGB(at(300, 83), 255, 255, 255, 0);
+    EXPECT_RGB(at(317, 100), 0, 0, 0, 0);
+}
+
+TEST_F(SdlPlatformTest, QuadStretchesTheImageIntoTheCorners) {
+    // Four 10 x 10 quarters: red, green above; blue, yellow below.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_RGBA32);
+    const Rgb quarters[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+    for (int i = 0; i < 4; ++i) {
+        SDL_Rect r{(i % 2) * 10, (i / 2) * 10, 10, 10};
+        SDL_FillRect(s, &r, SDL_MapRGBA(s->format, quarters[i].r, quarters[i].g, quarters[i].b, 255));
+    }
+    IMG_SavePNG(s, (root / "bin/pic/quad.png").c_str());
+    SDL_FreeSurface(s);
+    const int image = platLoadImage("bin/pic/quad.png");
+    ASSERT_GT(image, 0);
+    // A square of 200 with its top edge pulled to the right.
+    platDrawImageQuad(140, 100, 340, 100, 300, 300, 100, 300, image);
+    takeShot();
+    EXPECT_RGB(at(190, 130), 255, 0, 0, 0);
+    EXPECT_RGB(at(290, 130), 0, 255, 0, 0);
+    EXPECT_RGB(at(150, 280), 0, 0, 255, 0);
+    EXPECT_RGB(at(270, 280), 255, 255, 0, 0);
+    EXPECT_RGB(at(110, 110), 0, 0, 0, 0);  // left of the slanted edge
+}
+
+TEST_F(SdlPlatformTest, CirclesAndLines) {
+    platDrawCircle(50, 50, 5, platColor(0, 0, 255));
+    platDrawLine(100, 10, 200, 10, platColor(255, 255, 0));
+    takeShot();
+    EXPECT_RGB(at(50, 50), 0, 0, 255, 0);
+    EXPECT_RGB(at(50, 55), 0, 0, 255, 0);
+    EXPECT_RGB(at(45, 50), 0, 0, 255, 0);
+    EXPECT_RGB(at(50, 56), 0, 0, 0, 0);
+    EXPECT_RGB(at(54, 54), 0, 0, 0, 0);  // outside the radius on the diagonal
+    EXPECT_RGB(at(150, 10), 255, 255, 0, 0);
+    EXPECT_RGB(at(150, 11), 0, 0, 0, 0);
+}
+
+TEST_F(SdlPlatformTest, TextIsFilledEdgedAndAsWideAsMeasured) {
+    const int font = platCreateFont(23);
+    ASSERT_GT(font, 0) << "no font face found at all";
+    platSetBackgroundColor(0, 0, 255);
+    platClearScreen();
+    // "あいう" in code page 932.
+    const char* text = "\x82\xa0\x82\xa2\x82\xa4";
+    const int width = platTextWidth(font, text);
+    EXPECT_GT(width, 3 * 15);
+    EXPECT_GT(platTextWidth(font, "ABCDEF"), platTextWidth(font, "ABC"));
+    EXPECT_EQ(platTextWidth(font, ""), 0);
+    EXPECT_EQ(platTextWidth(999, "ABC"), 0);
+    for (int frame = 0; frame < 3; ++frame)
+        platDrawText(100, 100, text, platColor(255, 255, 255), font, platColor(0, 0, 0));
+    takeShot();
+    int white = 0, dark = 0, minX = 1024, maxX = -1, minY = 768;
+    for (int y = 80; y < 150; ++y) {
+        for (int x = 80; x < 400; ++x) {
+            Rgb p = at(x, y);
+            if (p.r == 0 && p.g == 0 && p.b == 255) continue;
+            if (p.r > 240 && p.g > 240 && p.b > 240) ++white;
+            if (p.r < 20 && p.g < 20 && p.b < 20) ++dark;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+        }
+    }
+    EXPECT_GT(white, 50);
+    EXPECT_GT(dark, 50);
+    EXPECT_GE(minX, 100);
+    EXPECT_GE(minY, 100);
+    EXPECT_LT(maxX, 100 + width);
+    EXPECT_GT(maxX, 100 + width - 8);
+}
+
+TEST_F(SdlPlatformTest, BrokenTextAndBadFontsDoNotCrash) {
+    const int font = platCreateFont(23);
+    ASSERT_GT(font, 0);
+    const char* broken[] = {"\x81", "\xff\xfe\xfd", "A\x82", "\x81\x20\x81"};
+    for (const char* s : broken) {
+        EXPECT_GE(platTextWidth(font, s), 0);
+        platDrawText(10, 10, s, platColor(255, 255, 255), font, 0);
+    }
+    platDrawText(10, 10, nullptr, 0, font, 0);
+    platDrawText(10, 10, "ABC", 0, -1, 0);
+    platDeleteFont(font);
+    platDrawText(10, 10, "ABC", platColor(255, 255, 255), font, 0);
+    takeShot();
+    EXPECT_RGB(at(12, 20), 0, 0, 0, 0);
+    const int again = platCreateFont(23);
+    EXPECT_GT(again, 0);
+    EXPECT_NE(again, font);
+}
+
+TEST_F(SdlPlatformTest, EffectsOverlapThreeTimesAndTheTrackLoopsAlone) {
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "no audio driver, not even the dummy one";
+    const int se = platLoadSound(writeWav("se.wav", 3.0).c_str());
+    const int bgm = platLoadSound(writeWav("bgm.wav", 3.0).c_str());
+    const int other = platLoadSound(writeWav("other.wav", 3.0).c_str());
+    ASSERT_GT(se, 0);
+    ASSERT_GT(bgm, 0);
+    for (int i = 0; i < 5; ++i) platPlaySound(se, 0);
+    EXPECT_EQ(Mix_Playing(-1), 3);
+    platPlaySound(other, 0);
+    EXPECT_EQ(Mix_Playing(-1), 4);
+    platStopSound(se);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    platStopSound(se);  // not playing: harmless
+
+    platSetSoundVolume(bgm, 255);
+    platPlaySound(bgm, 1);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    platSetSoundVolume(bgm, 0);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);  // silent, still playing
+    platSetSoundVolume(other, 200);    // not the track: music volume unchanged
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    platStopSound(other);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    platStopSound(bgm);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+TEST_F(SdlPlatformTest, FailedSoundsDoNothing) {
+    EXPECT_EQ(platLoadSound("bin/sound/missing.ogg"), -1);
+    FILE* f = std::fopen((root / "bin/sound/junk.ogg").c_str(), "wb");
+    std::fputs("OggS but not really", f);
+    std::fclose(f);
+    EXPECT_EQ(platLoadSound("bin/sound/junk.ogg"), -1);
+    for (int bad : {-1, 0, 31337}) {
+        platPlaySound(bad, 0);
+        platPlaySound(bad, 1);
+        platSetSoundVolume(bad, 100);
+        platStopSound(bad);
+    }
+    if (SDL_WasInit(SDL_INIT_AUDIO)) {
+        EXPECT_EQ(Mix_Playing(-1), 0);
+        EXPECT_EQ(Mix_PlayingMusic(), 0);
+    }
+}
+
+TEST_F(SdlPlatformTest, ScriptedInputReplacesTheLiveInput) {
+    ScriptedInput in;
+    in.padBits = 0x10 | 0x8;
+    in.mouseButtons = 2;
+    in.mouseX = 321;
+    in.mouseY = 123;
+    in.escape = 1;
+    platSetScriptedInput(&in);
+    EXPECT_EQ(platPadBits(), 0x18);
+    EXPECT_EQ(platMouseButtons(), 2);
+    int x = 0, y = 0;
+    platMousePosition(&x, &y);
+    EXPECT_EQ(x, 321);
+    EXPECT_EQ(y, 123);
+    EXPECT_EQ(platEscapeDown(), 1);
+    platSetScriptedInput(nullptr);
+    EXPECT_EQ(platPadBits(), 0);
+    EXPECT_EQ(platEscapeDown(), 0);
+    EXPECT_EQ(platProcessMessages(), 0);
+}
+
+TEST_F(SdlPlatformTest, SeededRandomNumbersRepeatAfterARestart) {
+    std::vector<int> first;
+    for (int i = 0; i < 50; ++i) first.push_back(platRandom(9));
+    platShutdown();
+    PlatformConfig config;
+    config.contentRoot = root.string();
+    config.headless = 1;
+    config.seeded = 1;
+    config.seed = 99;
+    ASSERT_EQ(platInit(config), 0);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(platRandom(9), first[i]);
+    platSeedRandom(99);
+    EXPECT_EQ(platRandom(9), first[0]);
+    EXPECT_EQ(platRandom(0), 0);
+}
+
+TEST_F(SdlPlatformTest, SavesFolderIsCreatedAndGamePathsResolveUnderTheRoot) {
+    EXPECT_TRUE(fs::is_directory(root / "bin" / "dat"));
+    const char bytes[] = {1, 2, 3};
+    EXPECT_EQ(platWriteFile("bin/dat/t.dat", bytes, 3), 0);
+    EXPECT_EQ(fs::file_size(root / "bin" / "dat" / "t.dat"), 3u);
+}
+
+}  // namespace

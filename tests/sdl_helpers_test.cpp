@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+#include <set>
+
+#include "platform/sdl_helpers.h"
+
+namespace {
+
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+TEST(Cp932ToUtf8, DecodesAsWindowsDoes) {
+    struct Case { const char* sjis; std::string utf8; const char* what; };
+    const Case cases[] = {
+        {"", "", "empty"},
+        {"Tollavine 01", "Tollavine 01", "ASCII"},
+        {"\x5c", "\\", "0x5C stays a backslash, not a yen sign"},
+        {"\x7e", "~", "0x7E stays a tilde, not an overline"},
+        {"\x81\x60", "\xEF\xBD\x9E", "wave dash as the full-width tilde U+FF5E"},
+        {"\x81\x7c", "\xEF\xBC\x8D", "minus as the full-width hyphen-minus U+FF0D"},
+        {"\x87\x40", "\xE2\x91\xA0", "NEC circled one"},
+        {"\x82\xa0\x82\xa2", "\xE3\x81\x82\xE3\x81\x84", "hiragana a i"},
+        {"\x81\x40", "\xE3\x80\x80", "full-width space"},
+        {"\xb1", "\xEF\xBD\xB1", "half-width katakana"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cp932ToUtf8(c.sjis), c.utf8) << c.what;
+}
+
+TEST(Cp932ToUtf8, UndecodableBytesAreMarkedAndDecodingGoesOn) {
+    struct Case { std::string sjis; std::string utf8; const char* what; };
+    const Case cases[] = {
+        {"\x81\x20" "A", kReplacement + " A", "lead byte with a trail byte that is no trail"},
+        {"A\x82", "A" + kReplacement, "lead byte cut off at the end"},
+        {"\x82", kReplacement, "lone lead byte"},
+        {"\x82\xa0\x82", "\xE3\x81\x82" + kReplacement, "good pair then a cut-off pair"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cp932ToUtf8(c.sjis), c.utf8) << c.what;
+}
+
+TEST(Cp932ToUtf8, LongTextCrossesTheBufferIntact) {
+    std::string sjis, utf8;
+    for (int i = 0; i < 500; ++i) {
+        sjis += "\x82\xa0";
+        utf8 += "\xE3\x81\x82";
+    }
+    EXPECT_EQ(cp932ToUtf8(sjis), utf8);
+}
+
+TEST(ScaleVolume, EndsAreSilentAndFullAndTheRiseIsMonotonic) {
+    EXPECT_EQ(scaleVolume(0, 128), 0);
+    EXPECT_EQ(scaleVolume(255, 128), 128);
+    EXPECT_EQ(scaleVolume(-40, 128), 0);
+    EXPECT_EQ(scaleVolume(300, 128), 128);
+    // Any volume above 0 stays audible.
+    EXPECT_GT(scaleVolume(1, 128), 0);
+    for (int v = 1; v <= 255; ++v) EXPECT_GE(scaleVolume(v, 128), scaleVolume(v - 1, 128)) << v;
+}
+
+TEST(RandomUpTo, StaysInRangeForEveryBound) {
+    RandomSource r;
+    seedRandomSource(r, 7);
+    for (int max : {0, 1, 2, 8, 9, 1000, INT_MAX}) {
+        for (int i = 0; i < 2000; ++i) {
+            int v = randomUpTo(r, max);
+            ASSERT_GE(v, 0) << max;
+            ASSERT_LE(v, max) << max;
+        }
+    }
+    EXPECT_EQ(randomUpTo(r, -5), 0);
+}
+
+TEST(RandomUpTo, SameSeedSameSequenceOtherSeedOtherSequence) {
+    RandomSource a, b, c;
+    seedRandomSource(a, 12345);
+    seedRandomSource(b, 12345);
+    seedRandomSource(c, 12346);
+    std::vector<int> sa, sb, sc;
+    for (int i = 0; i < 100; ++i) {
+        sa.push_back(randomUpTo(a, 9));
+        sb.push_back(randomUpTo(b, 9));
+        sc.push_back(randomUpTo(c, 9));
+    }
+    EXPECT_EQ(sa, sb);
+    EXPECT_NE(sa, sc);
+    // Reseeding starts the sequence over.
+    seedRandomSource(a, 12345);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(randomUpTo(a, 9), sb[i]);
+}
+
+TEST(RandomUpTo, EveryValueIsEquallyLikely) {
+    RandomSource r;
+    seedRandomSource(r, 2024);
+    for (int max : {2, 8, 9}) {
+        std::map<int, int> counts;
+        const int draws = 90000;
+        for (int i = 0; i < draws; ++i) ++counts[randomUpTo(r, max)];
+        ASSERT_EQ(static_cast<int>(counts.size()), max + 1) << max;
+        const double expected = double(draws) / (max + 1);
+        for (auto& [value, n] : counts) EXPECT_NEAR(n, expected, expected * 0.05) << max << ":" << value;
+    }
+}
+
+TEST(FramePacer, SixtyFramesSpanExactlyOneSecondWithoutDrift) {
+    for (uint64_t freq : {uint64_t(1000000000), uint64_t(1000000007), uint64_t(10000000)}) {
+        FramePacer p;
+        const uint64_t start = 5000;
+        pacerStart(p, freq, start, 60);
+        uint64_t previous = start;
+        for (int frame = 1; frame <= 600; ++frame) {
+            // Each frame is drawn quickly, well before its deadline.
+            uint64_t d = pacerNextDeadline(p, previous + 10);
+            uint64_t gap = d - previous;
+            EXPECT_TRUE(gap == freq / 60 || gap == freq / 60 + 1) << freq << " frame " << frame;
+            if (frame % 60 == 0) {
+                EXPECT_EQ(d, start + freq * (frame / 60)) << freq;
+            }
+            previous = d;
+        }
+    }
+}
+
+TEST(FramePacer, ASlightlyLateFrameKeepsTheScheduleAStallStartsANewOne) {
+    const uint64_t freq = 600000;  // 10000 ticks a frame
+    FramePacer p;
+    pacerStart(p, freq, 0, 60);
+    EXPECT_EQ(pacerNextDeadline(p, 100), 10000u);
+    // Drawn 3000 ticks past the next deadline: no waiting, but the frame
+    // after is still due on the old grid.
+    EXPECT_EQ(pacerNextDeadline(p, 23000), 20000u);
+    EXPECT_EQ(pacerNextDeadline(p, 23500), 30000u);
+    // A stall of several frames: shown at once, then a fresh grid from there.
+    EXPECT_EQ(pacerNextDeadline(p, 95000), 95000u);
+    EXPECT_EQ(pacerNextDeadline(p, 95100), 105000u);
+}
+
+TEST(WindowToScreen, MapsWindowPointsOntoTheScreenWhateverTheScale) {
+    struct Case {
+        int winW, winH, outW, outH, wx, wy, sx, sy;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1024, 768, 1024, 768, 0, 0, 0, 0, "one to one, corner"},
+        {1024, 768, 1024, 768, 1023, 767, 1023, 767, "one to one, far corner"},
+        {1024, 768, 2048, 1536, 512, 384, 512, 384, "high-density drawable"},
+        {2048, 1536, 2048, 1536, 1024, 768, 512, 384, "window doubled"},
+        {1280, 768, 1280, 768, 128, 0, 0, 0, "pillarboxed, left edge of the picture"},
+        {1280, 768, 1280, 768, 1151, 767, 1023, 767, "pillarboxed, right edge"},
+        {1280, 768, 1280, 768, 10, 10, -118, 10, "pillarboxed, on the bar"},
+        {1024, 1024, 1024, 1024, 512, 128, 512, 0, "letterboxed"},
+    };
+    for (const Case& c : cases) {
+        ViewRect v = fitView(c.outW, c.outH, 1024, 768);
+        int sx = -999, sy = -999;
+        windowToScreen(c.wx, c.wy, c.winW, c.winH, c.outW, c.outH, v, 1024, 768, &sx, &sy);
+        EXPECT_EQ(sx, c.sx) << c.what;
+        EXPECT_EQ(sy, c.sy) << c.what;
+    }
+}
+
+TEST(FitView, KeepsTheAspectAndCentres) {
+    ViewRect v = fitView(1280, 768, 1024, 768);
+    EXPECT_EQ(v.x, 128);
+    EXPECT_EQ(v.y, 0);
+    EXPECT_EQ(v.w, 1024);
+    EXPECT_EQ(v.h, 768);
+    v = fitView(1024, 1024, 1024, 768);
+    EXPECT_EQ(v.x, 0);
+    EXPECT_EQ(v.y, 128);
+    EXPECT_EQ(v.h, 768);
+    v = fitView(0, 0, 1024, 768);
+    EXPECT_EQ(v.w, 0);
+}
+
+TEST(StickPadBits, DeadZoneAndDiagonals) {
+    const int dz = 11468;
+    struct Case { int x, y, bits; const char* what; };
+    const Case cases[] = {
+        {0, 0, 0, "centre"},
+        {dz, -dz, 0, "exactly on the dead zone"},
+        {dz + 1, 0, 0x4, "right"},
+        {-dz - 1, 0, 0x2, "left"},
+        {0, dz + 1, 0x1, "down (positive y)"},
+        {0, -32768, 0x8, "up, full"},
+        {32767, 32767, 0x4 | 0x1, "down-right"},
+        {-32768, -32768, 0x2 | 0x8, "up-left"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(stickPadBits(c.x, c.y, dz), c.bits) << c.what;
+}
+
+class TextCacheTest : public ::testing::Test {
+protected:
+    TextCache cache;
+    int tokens[8] = {};
+    void* token(int i) { return &tokens[i]; }
+    std::vector<void*> put(const std::string& key, int i) {
+        return textCacheInsert(cache, key, TextCacheEntry{token(i), 10 * i, 20});
+    }
+};
+
+TEST_F(TextCacheTest, TheLeastRecentlyUsedGoesFirst) {
+    cache.capacity = 3;
+    const std::string a = textCacheKey(1, 0xFFFFFF, 0, "a");
+    const std::string b = textCacheKey(1, 0xFFFFFF, 0, "b");
+    const std::string c = textCacheKey(1, 0xFFFFFF, 0, "c");
+    const std::string d = textCacheKey(1, 0xFFFFFF, 0, "d");
+    EXPECT_TRUE(put(a, 1).empty());
+    EXPECT_TRUE(put(b, 2).empty());
+    EXPECT_TRUE(put(c, 3).empty());
+    ASSERT_NE(textCacheFind(cache, a), nullptr);  // a is now the most recent
+    EXPECT_EQ(put(d, 4), std::vector<void*>{token(2)});
+    EXPECT_EQ(textCacheFind(cache, b), nullptr);
+    const TextCacheEntry* hit = textCacheFind(cache, a);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->texture, token(1));
+    EXPECT_EQ(hit->width, 10);
+    EXPECT_EQ(cache.order.size(), 3u);
+    EXPECT_EQ(cache.index.size(), 3u);
+}
+
+TEST_F(TextCacheTest, ColoursAndFontsAreDistinctEntriesAndReplacingFreesTheOld) {
+    const std::string white = textCacheKey(1, 0xFFFFFF, 0, "x");
+    const std::string red = textCacheKey(1, 0xFF0000, 0, "x");
+    const std::string edged = textCacheKey(1, 0xFFFFFF, 0x0000FF, "x");
+    const std::string otherFont = textCacheKey(2, 0xFFFFFF, 0, "x");
+    EXPECT_EQ(std::set<std::string>({white, red, edged, otherFont}).size(), 4u);
+    put(white, 1);
+    EXPECT_EQ(put(white, 2), std::vector<void*>{token(1)});
+    EXPECT_EQ(textCacheFind(cache, white)->texture, token(2));
+    EXPECT_EQ(cache.order.size(), 1u);
+}
+
+TEST_F(TextCacheTest, DroppingAFontKeepsFontsWhoseNumberStartsTheSame) {
+    put(textCacheKey(1, 0, 0, "one"), 1);
+    put(textCacheKey(12, 0, 0, "twelve"), 2);
+    put(textCacheKey(1, 5, 0, "one again"), 3);
+    std::vector<void*> gone = textCacheDropFont(cache, 1);
+    EXPECT_EQ(std::set<void*>(gone.begin(), gone.end()), std::set<void*>({token(1), token(3)}));
+    EXPECT_NE(textCacheFind(cache, textCacheKey(12, 0, 0, "twelve")), nullptr);
+    EXPECT_EQ(textCacheClear(cache), std::vector<void*>{token(2)});
+    EXPECT_TRUE(cache.index.empty());
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "tests/support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/fake.h"
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tollavine-test-XXXXXX").string();
+    char* made = ::mkdtemp(pattern.data());
+    path = made ? made : "";
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    if (!path.empty()) fs::remove_all(path, ignored);
+}
+
+void writeTestFile(const std::string& root, const std::string& relative, const std::string& bytes) {
+    fs::path file = fs::path(root) / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readTestFile(const std::string& root, const std::string& relative, bool* exists) {
+    std::ifstream in(fs::path(root) / relative, std::ios::binary);
+    if (exists) *exists = static_cast<bool>(in);
+    if (!in) return "";
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string int32Bytes(const std::vector<int>& values) {
+    std::string out;
+    for (int v : values) {
+        uint32_t u = static_cast<uint32_t>(v);
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xff));
+    }
+    return out;
+}
+
+FakeContent::FakeContent() {
+    fakeReset();
+    fs::create_directories(fs::path(root.path) / "bin" / "dat");
+    fakeSetContentRoot(root.path);
+}

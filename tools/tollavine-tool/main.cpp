@@ -1,0 +1,108 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "tools/tollavine-tool/tool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kUsage[] =
+    "usage: tollavine-tool COMMAND [--bin DIR] [ARGS]\n"
+    "  check                          validate a content folder\n"
+    "  map N [--done LIST] [--seed S] [--png FILE]\n"
+    "                                 print map N as the game enters it\n"
+    "  events                         print the loaded event table\n"
+    "  script E P                     print page P of event E's script\n"
+    "  link M K F                     print a map link field\n"
+    "  sim [--input FILE] [--frames N] [--seed S] [--dat DIR] [--trace]\n"
+    "      [--shot FRAME:FILE]...     run the game headless\n"
+    "--bin DIR names the content folder (default: the bin the game uses).\n";
+
+// The bin the game would use: beside the executable, else in the current
+// directory.
+std::string defaultBinDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path beside = exe.parent_path() / "bin";
+        if (fs::is_directory(beside, ec)) return beside.string();
+    }
+    return "bin";
+}
+
+std::string gLinkFolder;
+
+void removeLinkFolder() {
+    std::error_code ec;
+    if (!gLinkFolder.empty()) fs::remove_all(gLinkFolder, ec);
+}
+
+}  // namespace
+
+std::string contentRootFor(const std::string& binDir) {
+    std::error_code ec;
+    fs::path bin = fs::absolute(binDir, ec);
+    while (!bin.empty() && bin.filename().empty()) bin = bin.parent_path();  // trailing slash
+    if (bin.filename() == "bin") return bin.parent_path().string();
+    if (gLinkFolder.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "tollavine-bin-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return bin.parent_path().string();
+        gLinkFolder = pattern;
+        std::atexit(removeLinkFolder);
+    }
+    fs::create_directory_symlink(bin, fs::path(gLinkFolder) / "bin", ec);
+    return gLinkFolder;
+}
+
+void toolError(const std::string& file, int line, const std::string& message) {
+    std::fprintf(stderr, "%s:%d: error: %s\n", file.c_str(), line, message.c_str());
+}
+
+bool parseWholeNumber(const std::string& text, long long* value) {
+    if (text.empty() || text.size() > 18) return false;
+    size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (i == text.size()) return false;
+    for (size_t j = i; j < text.size(); ++j)
+        if (text[j] < '0' || text[j] > '9') return false;
+    *value = std::strtoll(text.c_str(), nullptr, 10);
+    return true;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
+        std::fputs(kUsage, argc < 2 ? stderr : stdout);
+        return argc < 2 ? 2 : 0;
+    }
+    ToolArgs args;
+    for (int i = 2; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--bin")) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "tollavine-tool: --bin needs a folder\n");
+                return 2;
+            }
+            args.binDir = argv[++i];
+        } else {
+            args.rest.push_back(argv[i]);
+        }
+    }
+    if (args.binDir.empty()) args.binDir = defaultBinDir();
+    if (!fs::is_directory(args.binDir)) {
+        std::fprintf(stderr, "%s:0: error: not a folder\n", args.binDir.c_str());
+        return 1;
+    }
+
+    const std::string command = argv[1];
+    if (command == "check") return runCheck(args);
+    if (command == "map") return runMap(args);
+    if (command == "events") return runEvents(args);
+    if (command == "script") return runScript(args);
+    if (command == "link") return runLink(args);
+    if (command == "sim") return runSim(args);
+    std::fprintf(stderr, "tollavine-tool: unknown command '%s'\n%s", command.c_str(), kUsage);
+    return 2;
+}

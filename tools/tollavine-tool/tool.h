@@ -1,0 +1,52 @@
+// tollavine-tool: companion command for content authors and tests. Each
+// subcommand is a function taking its arguments and returning the exit code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Arguments after the subcommand's name, with --bin taken out.
+struct ToolArgs {
+    std::string binDir;             // as given, or the game's default bin
+    std::vector<std::string> rest;  // everything else, in order
+};
+
+// Makes game paths ("bin/...") resolve into binDir for the platform's file
+// functions; returns the content root to hand to the platform. A bin folder
+// with another name is reached through a symlink named bin in a temporary
+// folder, removed at exit.
+std::string contentRootFor(const std::string& binDir);
+
+// Reports "FILE:LINE: error: MESSAGE" on standard error.
+void toolError(const std::string& file, int line, const std::string& message);
+// Parses a whole decimal number (optional sign); false on anything else.
+bool parseWholeNumber(const std::string& text, long long* value);
+
+// Shift-JIS (code page 932) to UTF-8; a byte that does not decode is
+// written as \xNN.
+std::string sjisToUtf8(const std::string& sjis);
+
+struct Game;
+// `map --png`: the whole entered map drawn with its tile images at 1/8 scale,
+// objects and exits marked. Returns the exit code.
+int writeMapPicture(const Game& game, const std::string& file);
+
+int runCheck(const ToolArgs& args);
+int runMap(const ToolArgs& args);
+int runEvents(const ToolArgs& args);
+int runScript(const ToolArgs& args);
+int runLink(const ToolArgs& args);
+int runSim(const ToolArgs& args);
+
+// Input recording of `sim`: one run a line, "COUNT KEYS [MOUSE]".
+struct InputRun {
+    long long count = 0;
+    int padBits = 0;
+    int escape = 0;
+    int hasMouse = 0;
+    int mouseX = 0, mouseY = 0;
+    int mouseButtons = 0;
+};
+// Parses a recording; on an error names the line and returns false.
+bool parseInputRecording(const std::string& text, const std::string& file,
+                         std::vector<InputRun>* runs);
