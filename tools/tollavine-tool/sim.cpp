@@ -1,72 +1,11 @@
 // `sim`: the real game, headless and unpaced, fed from an input recording.
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <memory>
-#include <sstream>
 
 #include "platform/platform.h"
 #include "shell/game.h"
 #include "tools/tollavine-tool/tool.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-const struct {
-    const char* name;
-    int bits;
-} kKeys[] = {
-    {"down", 0x1}, {"left", 0x2}, {"right", 0x4}, {"up", 0x8},
-    {"z", 0x10},   {"x", 0x20},   {"c", 0x40},     {"a", 0x80},
-};
-
-bool parseKeys(const std::string& text, InputRun* run, std::string* bad) {
-    if (text == "-") return true;
-    std::stringstream names(text);
-    std::string name;
-    while (std::getline(names, name, '+')) {
-        bool known = false;
-        for (const auto& key : kKeys) {
-            if (name == key.name) {
-                run->padBits |= key.bits;
-                known = true;
-            }
-        }
-        if (name == "esc") {
-            run->escape = 1;
-            known = true;
-        }
-        if (!known) {
-            *bad = name;
-            return false;
-        }
-    }
-    return true;
-}
-
-// "X,Y" with an optional "+L" or "+R".
-bool parseMouse(std::string text, InputRun* run) {
-    size_t plus = text.find('+');
-    if (plus != std::string::npos) {
-        const std::string button = text.substr(plus + 1);
-        if (button == "L") run->mouseButtons = 1;
-        else if (button == "R") run->mouseButtons = 2;
-        else return false;
-        text = text.substr(0, plus);
-    }
-    size_t comma = text.find(',');
-    if (comma == std::string::npos) return false;
-    long long x, y;
-    if (!parseWholeNumber(text.substr(0, comma), &x) || !parseWholeNumber(text.substr(comma + 1), &y))
-        return false;
-    if (x < -100000 || x > 100000 || y < -100000 || y > 100000) return false;
-    run->hasMouse = 1;
-    run->mouseX = static_cast<int>(x);
-    run->mouseY = static_cast<int>(y);
-    return true;
-}
 
 struct Shot {
     long long frame;
@@ -87,47 +26,6 @@ void printTrace(long long frame, const Game& g) {
 }
 
 }  // namespace
-
-bool parseInputRecording(const std::string& text, const std::string& file,
-                         std::vector<InputRun>* runs) {
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream words(line);
-        std::string count, keys, mouse, extra;
-        if (!(words >> count) || count[0] == '#') continue;
-        InputRun run;
-        long long n;
-        if (!parseWholeNumber(count, &n) || n < 0) {
-            toolError(file, number, "frame count '" + count + "' is not a whole number >= 0");
-            return false;
-        }
-        run.count = n;
-        if (!(words >> keys)) {
-            toolError(file, number, "keys missing (use - for none)");
-            return false;
-        }
-        std::string bad;
-        if (!parseKeys(keys, &run, &bad)) {
-            toolError(file, number,
-                      "unknown key '" + bad + "' (keys: up down left right z x c a esc)");
-            return false;
-        }
-        if (words >> mouse && !parseMouse(mouse, &run)) {
-            toolError(file, number, "mouse '" + mouse + "' is not X,Y[+L|+R]");
-            return false;
-        }
-        if (words >> extra) {
-            toolError(file, number, "unexpected '" + extra + "'");
-            return false;
-        }
-        runs->push_back(run);
-    }
-    return true;
-}
 
 int runSim(const ToolArgs& args) {
     std::string inputFile, datDir;
@@ -199,75 +97,33 @@ int runSim(const ToolArgs& args) {
     // Without --frames the run ends with the recording (one frame at least).
     if (frames < 0) frames = recorded > 0 ? recorded : 1;
 
-    // A user's saves are never touched: by default the saves go to a new
-    // temporary folder that is removed at the end.
-    std::string tempDat;
-    if (datDir.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "tollavine-dat-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            std::fprintf(stderr, "tollavine-tool sim: cannot make a temporary save folder\n");
-            return 1;
-        }
-        tempDat = datDir = pattern;
-    } else if (!fs::is_directory(datDir)) {
-        std::fprintf(stderr, "%s:0: error: not a folder\n", datDir.c_str());
+    HeadlessRun run;
+    if (startHeadless(run, args.binDir, datDir, static_cast<uint32_t>(seed), "tollavine-tool sim") != 0)
         return 1;
-    }
-
-    PlatformConfig config;
-    config.contentRoot = contentRootFor(args.binDir);
-    config.datDir = datDir;
-    config.headless = 1;
-    config.unpaced = 1;
-    config.seeded = 1;
-    config.seed = static_cast<uint32_t>(seed);
-    if (platInit(config) != 0) {
-        std::fprintf(stderr, "tollavine-tool sim: the headless platform did not start\n");
-        if (!tempDat.empty()) fs::remove_all(tempDat);
-        return 1;
-    }
-
-    auto game = std::make_unique<Game>();
-    startUp(*game);
     if (trace) printTraceHeader();
-    ScriptedInput input;
-    platSetScriptedInput(&input);
     size_t runIndex = 0;
     long long leftInRun = runs.empty() ? 0 : runs[0].count;
     int status = 0;
-    int code = platPresent() != 0 ? 0 : -1;
-    for (long long frame = 1; frame <= frames && code == -1; ++frame) {
+    const InputRun nothing;
+    for (long long frame = 1; frame <= frames && run.code == -1; ++frame) {
         while (runIndex < runs.size() && leftInRun == 0) {
             if (++runIndex < runs.size()) leftInRun = runs[runIndex].count;
         }
-        input.padBits = 0;
-        input.escape = 0;
-        input.mouseButtons = 0;
+        const InputRun* keys = &nothing;
         if (runIndex < runs.size()) {
-            const InputRun& r = runs[runIndex];
-            input.padBits = r.padBits;
-            input.escape = r.escape;
-            input.mouseButtons = r.mouseButtons;
-            if (r.hasMouse) {
-                input.mouseX = r.mouseX;
-                input.mouseY = r.mouseY;
-            }
+            keys = &runs[runIndex];
             --leftInRun;
         }
-        code = stepFrame(*game);
-        if (trace) printTrace(frame, *game);
+        stepHeadless(run, *keys);
+        if (trace) printTrace(frame, *run.game);
         for (const Shot& shot : shots) {
             if (shot.frame == frame && platSaveScreenshot(shot.file.c_str()) != 0) {
                 std::fprintf(stderr, "%s:0: error: cannot write the screenshot\n", shot.file.c_str());
                 status = 1;
             }
         }
-        if (code == -1 && platPresent() != 0) code = 0;
+        presentHeadless(run);
     }
-    std::fflush(stdout);
-    platSetScriptedInput(nullptr);
-    shutDown(*game);
-    platShutdown();
-    if (!tempDat.empty()) fs::remove_all(tempDat);
+    stopHeadless(run);
     return status;
 }

@@ -2,14 +2,22 @@
 // subcommand is a function taking its arguments and returning the exit code.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/platform.h"
 
 // Arguments after the subcommand's name, with --bin taken out.
 struct ToolArgs {
     std::string binDir;             // as given, or the game's default bin
     std::vector<std::string> rest;  // everything else, in order
 };
+
+// The bin the game would use: beside the executable, else in the current
+// directory.
+std::string defaultBinDir();
 
 // Makes game paths ("bin/...") resolve into binDir for the platform's file
 // functions; returns the content root to hand to the platform. A bin folder
@@ -50,3 +58,23 @@ struct InputRun {
 // Parses a recording; on an error names the line and returns false.
 bool parseInputRecording(const std::string& text, const std::string& file,
                          std::vector<InputRun>* runs);
+// One run as a recording line, "COUNT KEYS [MOUSE]"; parses back to itself.
+std::string formatInputRun(const InputRun& run);
+
+// The real game on the SDL platform, headless, unpaced and seeded: the same
+// seed and the same input give the same run.
+struct HeadlessRun {
+    std::unique_ptr<Game> game;
+    ScriptedInput input;
+    std::string tempDat;  // the save folder made for this run, removed at the end
+    int code = -1;        // -1 while the game goes on, else its exit code
+};
+// Starts the platform and the game with its saves in datDir (empty: a new
+// temporary folder). 0, or 1 after saying why on standard error.
+int startHeadless(HeadlessRun& run, const std::string& binDir, const std::string& datDir,
+                  uint32_t seed, const char* who);
+// Runs one frame on the given input, up to showing it: the frame can be
+// looked at or saved before presentHeadless shows it.
+void stepHeadless(HeadlessRun& run, const InputRun& keys);
+void presentHeadless(HeadlessRun& run);
+void stopHeadless(HeadlessRun& run);
