@@ -1,36 +1,12 @@
 // The game's own content in bin/, run through the tool.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "tests/support.h"
 #include "tests/tool/run_tool.h"
 
 namespace {
 
 const std::string kBin = std::string(TOLLAVINE_SOURCE_DIR) + "/bin";
-
-struct TraceLine {
-    long frame;
-    int scene, mapNumber, x, y, oxygen, light, tilt, facing, strokeTimer, surfaceTimer,
-        fadeCounter, frameCounter, paused, currentEventId, eventPage;
-};
-
-std::vector<TraceLine> parseTrace(const std::string& out) {
-    std::vector<TraceLine> lines;
-    std::istringstream in(out);
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
-        std::istringstream f(line);
-        TraceLine t;
-        f >> t.frame >> t.scene >> t.mapNumber >> t.x >> t.y >> t.oxygen >> t.light >> t.tilt >>
-            t.facing >> t.strokeTimer >> t.surfaceTimer >> t.fadeCounter >> t.frameCounter >>
-            t.paused >> t.currentEventId >> t.eventPage;
-        if (f) lines.push_back(t);
-    }
-    return lines;
-}
 
 TEST(GameContent, CheckFindsNoErrors) {
     ToolRun run = runTool("check --bin " + kBin);

@@ -1,6 +1,7 @@
 #include "tests/tool/run_tool.h"
 
 #include <cstdio>
+#include <sstream>
 #include <sys/wait.h>
 
 #include "tests/support.h"
@@ -16,4 +17,20 @@ ToolRun runTool(const std::string& arguments) {
     run.out = readTestFile(scratch.path, "out");
     run.err = readTestFile(scratch.path, "err");
     return run;
+}
+
+std::vector<TraceLine> parseTrace(const std::string& out) {
+    std::vector<TraceLine> lines;
+    std::istringstream in(out);
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line)) {
+        std::istringstream f(line);
+        TraceLine t;
+        f >> t.frame >> t.scene >> t.mapNumber >> t.x >> t.y >> t.oxygen >> t.light >> t.tilt >>
+            t.facing >> t.strokeTimer >> t.surfaceTimer >> t.fadeCounter >> t.frameCounter >>
+            t.paused >> t.currentEventId >> t.eventPage;
+        if (f) lines.push_back(t);
+    }
+    return lines;
 }

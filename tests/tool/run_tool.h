@@ -1,7 +1,9 @@
-// Runs the companion tool as a program and collects what it printed.
+// Runs the companion tool as a program and collects what it printed, and
+// reads its traces.
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct ToolRun {
     int status = -1;   // exit code
@@ -12,3 +14,13 @@ struct ToolRun {
 // Arguments are joined with spaces; callers quote nothing (test paths have
 // no blanks).
 ToolRun runTool(const std::string& arguments);
+
+// One line of `sim --trace`: the play values after a frame's scene.
+struct TraceLine {
+    long frame;
+    int scene, mapNumber, x, y, oxygen, light, tilt, facing, strokeTimer, surfaceTimer,
+        fadeCounter, frameCounter, paused, currentEventId, eventPage;
+};
+
+// The lines of a trace after its header.
+std::vector<TraceLine> parseTrace(const std::string& out);
