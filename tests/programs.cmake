@@ -1,13 +1,27 @@
 # Tests that run the companion tool as a program (only where the SDL backend,
 # and so the tool, is built).
 if(TARGET tollavine-tool)
-  file(GLOB TOOL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tool/*.cpp)
-  add_executable(tollavine_tool_tests ${TOOL_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support.cpp)
-  target_include_directories(tollavine_tool_tests PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(tollavine_tool_tests PRIVATE tollavine_platform_fake GTest::gtest GTest::gtest_main)
-  target_compile_definitions(tollavine_tool_tests PRIVATE
+  add_library(tollavine_run_tool STATIC ${CMAKE_SOURCE_DIR}/tests/tool/run_tool.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support.cpp)
+  target_include_directories(tollavine_run_tool PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(tollavine_run_tool PUBLIC tollavine_platform_fake GTest::gtest)
+  target_compile_definitions(tollavine_run_tool PUBLIC
     TOLLAVINE_TOOL="$<TARGET_FILE:tollavine-tool>"
     TOLLAVINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+  file(GLOB TOOL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tool/*_test.cpp)
+  list(FILTER TOOL_TEST_SOURCES EXCLUDE REGEX ".*/playthrough_test\\.cpp$")
+  add_executable(tollavine_tool_tests ${TOOL_TEST_SOURCES})
+  target_link_libraries(tollavine_tool_tests PRIVATE tollavine_run_tool GTest::gtest_main)
   add_dependencies(tollavine_tool_tests tollavine-tool)
   gtest_discover_tests(tollavine_tool_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+
+  # The recorded playthroughs replay minutes of play through the software
+  # renderer: a program of their own, labelled so that
+  # `ctest -LE playthrough` can leave them out of a quick run.
+  add_executable(tollavine_playthrough_tests ${CMAKE_SOURCE_DIR}/tests/tool/playthrough_test.cpp)
+  target_link_libraries(tollavine_playthrough_tests PRIVATE tollavine_run_tool GTest::gtest_main)
+  add_dependencies(tollavine_playthrough_tests tollavine-tool)
+  gtest_discover_tests(tollavine_playthrough_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 900 LABELS playthrough)
 endif()
