@@ -249,6 +249,8 @@ bool aimPoint(const Terrain& t, Point from, Point goal, Point* aim) {
                 const int nc = c + dc, nr = r + dr;
                 if (nc < 0 || nr < 0 || nc >= kMapSize || nr >= kMapSize) continue;
                 const int d = dist[nc * kMapSize + nr];
+                if (dc != 0 && dr != 0 && (!passable(t, c + dc, r) || !passable(t, c, r + dr)))
+                    continue;  // as in the search: no squeezing past a corner
                 if (d >= 0 && d < bd) {
                     bd = d;
                     bc = nc;
@@ -278,6 +280,7 @@ struct Pilot {
     int lastBits = 0;
     int lastScene = -1;
     long long frame = 0;
+    long long stepFrame = 0;  // frame the current step began
     long long titleFrames = 0;  // frames seen on the title after the run ended
     bool runEnded = false;
     bool failed = false;
@@ -287,6 +290,50 @@ struct Pilot {
 
 // A press needs the key up in the frame before.
 int press(const Pilot& p, int bit) { return (p.lastBits & bit) ? 0 : bit; }
+
+// Distance (across, up) that one chained stroke covers at a pitch: 64 run-up
+// frames at d = 20 and 30 fast frames at d = 10, each step truncated.
+Point strokeCycle(int tilt) {
+    const int m = std::abs(tilt);
+    const int across = 64 * ((90 - m) / 20) + 30 * ((90 - m) / 10);
+    const int up = 64 * (m / 20) + 30 * (m / 10);
+    return {across, tilt < 0 ? -up : up};
+}
+
+// The pitch to swim along (dx, dy). The step is (s * (90 - |tilt|), -tilt) / d,
+// so 90 * up / (|dx| + |up|) points straight at it; but truncation makes
+// most pitches slow (79 climbs 3 pixels a run-up frame, 80 climbs 4). Far
+// from the goal the pitch is therefore the one that gains most along the line
+// in a stroke cycle, within 25 degrees of it; of those that gain nearly as
+// much, the one nearest the present pitch, so that it does not swing between
+// them. Steering moves the pitch 2 degrees a frame, so only pitches of the
+// present one's parity are reached in a stroke.
+int pitchTowards(int dx, int dy, int tilt, bool nearGoal) {
+    const int across = std::abs(dx);
+    if (across + std::abs(dy) == 0) return 0;
+    const int exact = std::clamp(
+        static_cast<int>(std::lround(-90.0 * dy / (across + std::abs(dy)))), -90, 90);
+    if (nearGoal) return exact;
+    const double len = std::hypot(across, dy), ux = across / len, uy = -dy / len;
+    const double cone = std::cos(25 * 3.14159265358979 / 180);
+    double gains[181], bestGain = 0;
+    for (int k = 0; k <= 180; ++k) {
+        const int candidate = k - 90;
+        const Point c = strokeCycle(candidate);
+        gains[k] = c.x * ux + c.y * uy;
+        if ((candidate - tilt) % 2 != 0 || gains[k] < cone * std::hypot(c.x, c.y)) gains[k] = 0;
+        bestGain = std::max(bestGain, gains[k]);
+    }
+    int best = exact;
+    bool found = false;
+    for (int k = 0; k <= 180; ++k) {
+        const int candidate = k - 90;
+        if (gains[k] <= 0 || gains[k] < 0.95 * bestGain) continue;
+        if (!found || std::abs(candidate - tilt) < std::abs(best - tilt)) best = candidate;
+        found = true;
+    }
+    return best;
+}
 
 // Keys for one frame of swimming towards goal. moving: strokes wanted.
 int swimTowards(Pilot& p, const Game& g, const Terrain& t, Point goal, bool moving) {
@@ -303,18 +350,15 @@ int swimTowards(Pilot& p, const Game& g, const Terrain& t, Point goal, bool movi
     int wantFacing = s.facing;
     if (dx > 8) wantFacing = 4;
     else if (dx < -8) wantFacing = 2;
-    // The step is (s * (90 - |tilt|), -tilt) / d: a pitch along (|dx|, dy).
-    int wantTilt = 0;
-    if (std::abs(dx) + std::abs(dy) > 0)
-        wantTilt = static_cast<int>(std::lround(-90.0 * dy / (std::abs(dx) + std::abs(dy))));
-    wantTilt = std::clamp(wantTilt, -90, 90);
+    const int wantTilt = pitchTowards(dx, dy, s.tilt, distance(at, goal) < 400);
 
     int bits = 0;
     const bool canSteer = s.strokeTimer == 0 || s.strokeTimer > 135;
     if (canSteer) {
         if (wantFacing != s.facing) bits |= wantFacing == 4 ? kRight : kLeft;
-        if (s.tilt < wantTilt - 1) bits |= kUp;
-        else if (s.tilt > wantTilt + 1) bits |= kDown;
+        // Up or down while a 2-degree step brings the pitch nearer.
+        if (std::abs(s.tilt + 2 - wantTilt) < std::abs(s.tilt - wantTilt)) bits |= kUp;
+        else if (std::abs(s.tilt - 2 - wantTilt) < std::abs(s.tilt - wantTilt)) bits |= kDown;
     }
     if (moving && s.fadeCounter == 0) {
         const int error = std::abs(s.tilt - wantTilt);
@@ -342,6 +386,7 @@ Terrain terrainFor(const Game& g, const Step& step, int goalCol, int goalRow) {
 
 void nextStep(Pilot& p, const Game& g, FILE* log) {
     ++p.step;
+    p.stepFrame = p.frame;
     if (log && p.step < p.plan.size())
         std::fprintf(log, "frame %lld: %s (oxygen %d)\n", p.frame, p.plan[p.step].note,
                      g.player.oxygen);
@@ -363,6 +408,12 @@ int playKeys(Pilot& p, const Game& g, FILE* log) {
     if (g.play.paused) {
         p.failed = true;
         p.failure = "the game is paused";
+        return 0;
+    }
+    // No leg of the route takes this long: the pilot is going round in circles.
+    if (p.frame - p.stepFrame > 5000) {
+        p.failed = true;
+        p.failure = "no progress in 5000 frames";
         return 0;
     }
     const Point at = swimmerPoint(g);
