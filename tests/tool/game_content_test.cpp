@@ -1,0 +1,76 @@
+// The game's own content in bin/, run through the tool.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/support.h"
+#include "tests/tool/run_tool.h"
+
+namespace {
+
+const std::string kBin = std::string(TOLLAVINE_SOURCE_DIR) + "/bin";
+
+struct TraceLine {
+    long frame;
+    int scene, mapNumber, x, y, oxygen, light, tilt, facing, strokeTimer, surfaceTimer,
+        fadeCounter, frameCounter, paused, currentEventId, eventPage;
+};
+
+std::vector<TraceLine> parseTrace(const std::string& out) {
+    std::vector<TraceLine> lines;
+    std::istringstream in(out);
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line)) {
+        std::istringstream f(line);
+        TraceLine t;
+        f >> t.frame >> t.scene >> t.mapNumber >> t.x >> t.y >> t.oxygen >> t.light >> t.tilt >>
+            t.facing >> t.strokeTimer >> t.surfaceTimer >> t.fadeCounter >> t.frameCounter >>
+            t.paused >> t.currentEventId >> t.eventPage;
+        if (f) lines.push_back(t);
+    }
+    return lines;
+}
+
+TEST(GameContent, CheckFindsNoErrors) {
+    ToolRun run = runTool("check --bin " + kBin);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    // Warnings are allowed; the summary is the last line.
+    const size_t last = run.out.rfind('\n', run.out.size() - 2);
+    const std::string summary = run.out.substr(last == std::string::npos ? 0 : last + 1);
+    EXPECT_EQ(summary.compare(0, 10, "0 errors, "), 0) << run.out;
+}
+
+TEST(GameContent, NewGameThroughTheOpeningSceneIntoPlay) {
+    TempFolder scratch;
+    // Boot, then new game (the cursor starts on it without a save); decide
+    // pages through the opening scene until play begins.
+    std::string recording = "2 -\n1 z\n";
+    for (int i = 0; i < 40; ++i) recording += "1 -\n1 z\n";
+    writeTestFile(scratch.path, "rec.txt", recording);
+    ToolRun run = runTool("sim --trace --seed 1 --input " + scratch.path + "/rec.txt --bin " + kBin);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<TraceLine> trace = parseTrace(run.out);
+    ASSERT_GT(trace.size(), 10u);
+    EXPECT_EQ(trace[0].scene, 1);  // Boot ran in frame 1 and set Title
+    EXPECT_EQ(trace[2].scene, 8);  // new game chosen: EventEnter next
+    EXPECT_EQ(trace[3].scene, 9);
+    EXPECT_EQ(trace[3].currentEventId, 0);
+    size_t play = 0;
+    while (play < trace.size() && trace[play].scene != 7) ++play;
+    ASSERT_LT(play, trace.size()) << "play never began";
+    // Each line shows the scene set by that frame: the scene's last frame
+    // chose PlayEnter, whose one frame entered the map and chose Play.
+    EXPECT_EQ(trace[play - 1].scene, 6);
+    const TraceLine& first = trace[play];
+    EXPECT_EQ(first.mapNumber, 1);
+    EXPECT_EQ(first.x, 2400);
+    EXPECT_EQ(first.y, 1000);
+    EXPECT_EQ(first.oxygen, 460);
+    EXPECT_EQ(first.light, 400);
+    EXPECT_EQ(first.facing, 4);
+    EXPECT_EQ(first.tilt, 0);
+    EXPECT_EQ(first.frameCounter, 0);
+}
+
+}  // namespace
