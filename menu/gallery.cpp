@@ -58,11 +58,7 @@ int galleryIndexOfEvent(const EventTable& table, int n) {
 void galleryEnter(Game& game) {
     MenuState& m = game.menu;
     SessionState& s = game.session;
-    m.titleContinueShown = s.continueAvailable;
-    m.pauseCursor = 0;
-    m.savePromptOpen = 0;
-    m.galleryCursor = 0;
-    m.optionsCursor = 0;
+    resetMenuCursors(m, s);
     platSetBackgroundColor(0, 0, 0);
     s.sceneFromGallery = 1;
     // After a replay this is the entry just played.

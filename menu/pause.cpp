@@ -13,12 +13,8 @@ constexpr int kItemY[3] = {117, 153, 189};
 void openPauseMenu(Game& game) {
     MenuState& m = game.menu;
     playSe(game.sound, game.sound.sePose);
-    m.titleContinueShown = game.session.continueAvailable;
+    resetMenuCursors(m, game.session);
     game.play.paused = 1;
-    m.pauseCursor = 0;
-    m.savePromptOpen = 0;
-    m.galleryCursor = 0;
-    m.optionsCursor = 0;
 }
 
 void drawPauseMenu(const Game& game) {

@@ -35,12 +35,8 @@ void bootScene(Game& game) {
 
     s.playResetPending = 1;
     s.resumePlayAfterScene = 0;
-    m.titleContinueShown = s.continueAvailable;
     if (s.firstBoot) m.titleCursor = s.continueAvailable == 1 ? 0 : 1;
-    m.pauseCursor = 0;
-    m.savePromptOpen = 0;
-    m.galleryCursor = 0;
-    m.optionsCursor = 0;
+    resetMenuCursors(m, s);
     s.currentEventId = 0;
 
     if (s.firstBoot) {

@@ -72,13 +72,16 @@ int dispatch(Game& game) {
 
 }  // namespace
 
-void optionsEnter(Game& game) {
-    MenuState& m = game.menu;
-    m.titleContinueShown = game.session.continueAvailable;
+void resetMenuCursors(MenuState& m, const SessionState& s) {
+    m.titleContinueShown = s.continueAvailable;
     m.pauseCursor = 0;
     m.savePromptOpen = 0;
     m.galleryCursor = 0;
     m.optionsCursor = 0;
+}
+
+void optionsEnter(Game& game) {
+    resetMenuCursors(game.menu, game.session);
     platSetBackgroundColor(0, 200, 200);
     game.session.scene = Options;
 }

@@ -63,6 +63,11 @@ struct MessageFont {
     int32_t handle = 0;
 };
 
+// Every menu that opens starts its cursors afresh: the pause, save prompt,
+// gallery and options cursors back to 0, and the title's continue item
+// shown as the last Boot found it.
+void resetMenuCursors(MenuState& menu, const SessionState& session);
+
 // Reads keyboard, controller and mouse through the platform and updates the
 // latches and one-frame edge flags.
 void sampleInput(InputState& input);

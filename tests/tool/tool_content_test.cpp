@@ -72,6 +72,18 @@ TEST_F(ToolContentTest, MapPrintsGridObjectsAndExits) {
     EXPECT_EQ(tool("map 1 --done 13").status, 1);
 }
 
+TEST_F(ToolContentTest, MapPngIsTheWholeMapAtOneEighth) {
+    TempFolder out;
+    ToolRun run = tool("map 1 --png " + out.path + "/map.png");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.empty());
+    const std::string png = readTestFile(out.path, "map.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // IHDR: width and height, big-endian, at bytes 16 and 20.
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x09\xc4\0\0\x09\xc4", 8));
+}
+
 TEST_F(ToolContentTest, MapRejectsBadArgumentsAndMissingFiles) {
     EXPECT_EQ(tool("map").status, 2);
     EXPECT_EQ(tool("map 1 --done 20").status, 2);

@@ -450,8 +450,8 @@ PICTURES = {
 def title_art():
     c = underwater(seed=21)
     cave_edges(c, 31, depth=1.3)
-    mio(c, 300, 300, 2.0, angle=0.5)
-    bubbles(c, 350, 250, 9, 13, size=7)
+    mio(c, 210, 340, 2.0, angle=0.5)
+    bubbles(c, 310, 370, 5, 13, size=7)
     creature(c, lambda p: sprites.heart_of_water(p, strength=0.6), 800, 560, 0.9)
     particles(c, 6, 90)
     return c

@@ -24,6 +24,8 @@ int writeMapPicture(const Game& game, const std::string& file) {
         std::fprintf(stderr, "%s:0: error: cannot make a picture\n", file.c_str());
         return 1;
     }
+    // Open water tiles are see-through in the game, over the dark sea.
+    platCanvasFillBox(canvas, 0, 0, 100 * kCell, 100 * kCell, platColor(14, 42, 72), 255);
     // The tile files by id, from the catalogue's own list.
     auto images = std::make_unique<ImageCatalogue>();
     std::string tilePaths[35];
@@ -42,8 +44,6 @@ int writeMapPicture(const Game& game, const std::string& file) {
         if (e.inUse) mark(canvas, e.x, e.y, 9, platColor(255, 220, 0));
     for (const EventRecord& r : game.events.rows)
         if (r.onMap) mark(canvas, r.posX, r.posY, 7, r.active ? platColor(255, 40, 40) : platColor(140, 140, 140));
-    // The swimmer where the map was entered.
-    mark(canvas, game.play.viewX + 512, game.play.viewY + 384, 5, platColor(80, 255, 255));
     const int saved = platCanvasSave(canvas, file.c_str());
     platCanvasDelete(canvas);
     if (saved != 0) {

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Makes the README's screenshots with the companion tool's headless runs.
+# Usage: tools/screenshots.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tool="${1:-build}/tollavine-tool"
+out=docs/screenshots
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+# Title, the opening scene, then play: new game and page through the scene.
+cat > "$work/newgame.txt" <<'REC'
+30 -
+1 z
+30 -
+REC
+for page in 1 2 3 4; do printf '1 z\n12 -\n' >> "$work/newgame.txt"; done
+cat >> "$work/newgame.txt" <<'REC'
+# in play: tilt the head up a little, then two strokes
+6 up
+20 -
+1 z
+150 -
+1 z
+60 -
+REC
+"$tool" sim --seed 1 --input "$work/newgame.txt" \
+    --shot 25:"$out/title.png" --shot 45:"$out/scene.png" --shot 230:"$out/play.png" >/dev/null
+
+# The gallery with some scenes seen: a save folder with those unlocked.
+mkdir -p "$work/dat"
+printf '\1\0\0\0\1\0\0\0\0\0\0\0\1\0\0\0\1\0\0\0\0\0\0\0\0\0\0\0\1\0\0\0\1\0\0\0\1\0\0\0' > "$work/dat/galary.dat"
+printf '\1\0\0\0\1\0\0\0\1\0\0\0\1\0\0\0\0\0\0\0\0\0\0\0\1\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0' >> "$work/dat/galary.dat"
+cat > "$work/gallery.txt" <<'REC'
+10 -
+1 down
+5 -
+1 z
+10 -
+1 down
+1 -
+1 down
+20 -
+REC
+"$tool" sim --seed 1 --dat "$work/dat" --input "$work/gallery.txt" --shot 45:"$out/gallery.png" >/dev/null
+echo "screenshots written to $out"
