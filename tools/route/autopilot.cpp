@@ -55,14 +55,21 @@ Step drain(int map, int col, int row, int endScene, const char* note) {
 }
 Step backToTitle() { return {StepKind::Title, 0, -1, 0, 0, 0, 0, "the run ends: back to the title"}; }
 
-// The route of tools/content/ROUTE.md. Map 1 is read from 11.txt once the
-// gate stone is done; its number stays 1.
-std::vector<Step> playthroughPlan() {
+// New game, map 1, and on map 2 the old lamp: both routes begin so.
+std::vector<Step> toTheLamp() {
     return {
         newGame(),
         touch(1, 1, "map 1: the inscription"),
         exitTo(1, 36, 11, 2, "map 1: east hall, exit to map 2"),
-        touch(2, 4, "map 2: the old lamp"),
+        touch(2, 4, "map 2: the old lamp (oxygen halved)"),
+    };
+}
+
+// The route of tools/content/ROUTE.md. Map 1 is read from 11.txt once the
+// gate stone is done; its number stays 1.
+std::vector<Step> playthroughPlan() {
+    std::vector<Step> plan = toTheLamp();
+    plan.insert(plan.end(), {
         touch(2, 7, "map 2: the turtle"),
         exitTo(2, 27, 20, 3, "map 2: down the gap, exit to map 3"),
         touch(3, 12, "map 3: the clam"),
@@ -78,20 +85,19 @@ std::vector<Step> playthroughPlan() {
         exitTo(2, 3, 7, 1, "map 2: west, exit to map 1 (now 11.txt)"),
         touch(1, 16, "map 1: the heart of water"),
         backToTitle(),
-    };
+    });
+    return plan;
 }
 
 // The shortest sure way to the game-over scene: the lamp halves the air,
 // then strokes on the floor of the hall spend the rest.
 std::vector<Step> gameoverPlan() {
-    return {
-        newGame(),
-        touch(1, 1, "map 1: the inscription"),
-        exitTo(1, 36, 11, 2, "map 1: east hall, exit to map 2"),
-        touch(2, 4, "map 2: the old lamp (oxygen halved)"),
+    std::vector<Step> plan = toTheLamp();
+    plan.insert(plan.end(), {
         drain(2, 21, 16, 10, "map 2: stroke on the hall floor until the air is gone"),
         backToTitle(),
-    };
+    });
+    return plan;
 }
 
 // --- the swimmer's view of the map ----------------------------------------------
@@ -114,8 +120,9 @@ struct Keepout {
     double radius;
 };
 
-// Objects whose touch would end the run or grab the swimmer, dormant chasers
-// that would wake, and every exit but the one wanted.
+// Circles around the objects whose touch would end the run, grab the swimmer
+// or (once scene 3 is done) drown it, wide enough that a chaser among them
+// does not wake; and around every exit but the wanted one.
 std::vector<Keepout> keepouts(const Game& g, const Step& step) {
     std::vector<Keepout> out;
     const int margin = 150;
@@ -257,6 +264,7 @@ bool aimPoint(const Terrain& t, Point from, Point goal, Point* aim) {
                     br = nr;
                 }
             }
+        if (bc == c && br == r) break;
         c = bc;
         r = br;
         path.push_back({c, r});
@@ -378,9 +386,10 @@ Terrain terrainFor(const Game& g, const Step& step, int goalCol, int goalRow) {
     Terrain t;
     t.map = &g.map;
     t.keep = keepouts(g, step);
-    t.goalCol = goalCol;
-    t.goalRow = goalRow;
-    t.surfaceGoal = isSurfaceTile(tileAt(g.map, goalCol, goalRow)) != 0;
+    // Objects ignore the map and may leave the grid; aim at its edge then.
+    t.goalCol = std::clamp(goalCol, 0, kMapSize - 1);
+    t.goalRow = std::clamp(goalRow, 0, kMapSize - 1);
+    t.surfaceGoal = isSurfaceTile(tileAt(g.map, t.goalCol, t.goalRow)) != 0;
     return t;
 }
 
