@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <iconv.h>
 
 namespace {
@@ -23,14 +24,23 @@ iconv_t sjisConverter() {
 
 }  // namespace
 
-std::string cp932ToUtf8(const std::string& sjis) {
+std::string cp932ToUtf8(const std::string& sjis, bool escapeBadBytes) {
     std::string out;
+    auto markBad = [&](unsigned char ch) {
+        if (!escapeBadBytes) {
+            out += kReplacement;
+            return;
+        }
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\x%02X", ch);
+        out += escape;
+    };
     iconv_t cd = sjisConverter();
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         // No converter at all: keep what is ASCII.
         for (unsigned char ch : sjis) {
             if (ch < 0x80) out.push_back(static_cast<char>(ch));
-            else out += kReplacement;
+            else markBad(ch);
         }
         return out;
     }
@@ -47,7 +57,7 @@ std::string cp932ToUtf8(const std::string& sjis) {
         if (errno == E2BIG) continue;
         // EILSEQ: a byte that starts no character here; EINVAL: a lead byte
         // cut off at the end. Either way, mark it and go on after it.
-        out += kReplacement;
+        markBad(static_cast<unsigned char>(*in));
         ++in;
         --inLeft;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);

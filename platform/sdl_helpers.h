@@ -12,9 +12,10 @@
 #include <vector>
 
 // Shift-JIS text as Windows reads it (code page 932) to UTF-8. A byte
-// sequence that does not decode becomes U+FFFD and decoding goes on with
+// sequence that does not decode becomes U+FFFD (or, for showing authors
+// their files, the escape \xNN of its first byte) and decoding goes on with
 // the next byte.
-std::string cp932ToUtf8(const std::string& sjis);
+std::string cp932ToUtf8(const std::string& sjis, bool escapeBadBytes = false);
 
 // Game volume 0..255 onto a mixer scale 0..maxVolume: 0 silent, 255 full,
 // rising monotonically; values outside 0..255 are clamped.

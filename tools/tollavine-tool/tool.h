@@ -30,10 +30,6 @@ void toolError(const std::string& file, int line, const std::string& message);
 // Parses a whole decimal number (optional sign); false on anything else.
 bool parseWholeNumber(const std::string& text, long long* value);
 
-// Shift-JIS (code page 932) to UTF-8; a byte that does not decode is
-// written as \xNN.
-std::string sjisToUtf8(const std::string& sjis);
-
 struct Game;
 // `map --png`: the whole entered map drawn with its tile images at 1/8 scale,
 // objects and exits marked. Returns the exit code.
