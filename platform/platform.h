@@ -2,7 +2,8 @@
 // input, images, text, sound, random numbers and files.
 //
 // Two backends implement this header and one of them is linked in at build
-// time: platform_sdl.cpp (SDL2, the real game and the tool) and
+// time: the sdl_*.cpp files (SDL2, the real game and the tool; one file a
+// concern: window and frame, drawing, text, sound, input) and
 // platform_fake.cpp (no window, no audio; records every call for the unit
 // tests, see fake.h). Game modules include this header and nothing else of
 // the machine's.

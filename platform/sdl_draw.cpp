@@ -1,0 +1,137 @@
+// Images and drawing: PNG loading into textures, and every primitive the
+// game draws with (plain, rotated and quad images, boxes, circles, lines)
+// under the blend state the game sets.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl_internal.h"
+
+namespace {
+
+// Handles run on across shutdown and init, so a stale value never names a
+// new image.
+int gNextImage = 1;
+
+const SdlImage* liveImage(int image) {
+    if (!gVideo.renderer || image <= 0) return nullptr;
+    auto it = gVideo.images.find(image);
+    return it == gVideo.images.end() ? nullptr : &it->second;
+}
+
+void useDrawColour(uint32_t colour) {
+    SDL_Color c = colourOf(colour, blendAlpha());
+    SDL_SetRenderDrawBlendMode(gVideo.renderer,
+                               gVideo.blendMode == 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(gVideo.renderer, c.r, c.g, c.b, c.a);
+}
+
+}  // namespace
+
+void drawShutdown() {
+    for (auto& [handle, image] : gVideo.images) SDL_DestroyTexture(image.texture);
+    gVideo.images.clear();
+}
+
+int platLoadImage(const char* path) {
+    if (!gVideo.renderer || !path || gNextImage == INT_MAX) return -1;
+    SDL_Surface* surface = IMG_Load(platResolvePath(path).c_str());
+    if (!surface) return -1;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(gVideo.renderer, surface);
+    SdlImage image{texture, surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    if (!texture) return -1;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const int handle = gNextImage++;
+    gVideo.images[handle] = image;
+    return handle;
+}
+
+void platDeleteImage(int image) {
+    auto it = gVideo.images.find(image);
+    if (it == gVideo.images.end()) return;
+    SDL_DestroyTexture(it->second.texture);
+    gVideo.images.erase(it);
+}
+
+int platImageSize(int image, int* width, int* height) {
+    const SdlImage* img = liveImage(image);
+    if (width) *width = img ? img->w : 0;
+    if (height) *height = img ? img->h : 0;
+    return img ? 0 : -1;
+}
+
+void platSetBlendMode(int mode, int alpha) {
+    gVideo.blendMode = mode;
+    gVideo.blendAlpha = alpha;
+}
+
+uint32_t platColor(int r, int gr, int b) {
+    return (uint32_t(r & 255) << 16) | (uint32_t(gr & 255) << 8) | uint32_t(b & 255);
+}
+
+void platDrawImage(int x, int y, int image) {
+    const SdlImage* img = liveImage(image);
+    if (!img) return;
+    SDL_SetTextureAlphaMod(img->texture, blendAlpha());
+    SDL_Rect dst{x, y, img->w, img->h};
+    SDL_RenderCopy(gVideo.renderer, img->texture, nullptr, &dst);
+}
+
+void platDrawImageRotated(int cx, int cy, double angle, int image) {
+    const SdlImage* img = liveImage(image);
+    if (!img) return;
+    SDL_SetTextureAlphaMod(img->texture, blendAlpha());
+    SDL_FRect dst{cx - img->w / 2.0f, cy - img->h / 2.0f, float(img->w), float(img->h)};
+    // Radians to degrees; both turn clockwise on screen for positive values.
+    SDL_RenderCopyExF(gVideo.renderer, img->texture, nullptr, &dst, angle * 180.0 / M_PI, nullptr,
+                      SDL_FLIP_NONE);
+}
+
+void platDrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
+                       int image) {
+    const SdlImage* img = liveImage(image);
+    if (!img) return;
+    // Geometry ignores the texture's alpha modulation: the blend alpha rides
+    // on the vertex colours.
+    const SDL_Color c{255, 255, 255, blendAlpha()};
+    SDL_Vertex v[4] = {
+        {SDL_FPoint{float(x1), float(y1)}, c, SDL_FPoint{0, 0}},
+        {SDL_FPoint{float(x2), float(y2)}, c, SDL_FPoint{1, 0}},
+        {SDL_FPoint{float(x3), float(y3)}, c, SDL_FPoint{1, 1}},
+        {SDL_FPoint{float(x4), float(y4)}, c, SDL_FPoint{0, 1}},
+    };
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(gVideo.renderer, img->texture, v, 4, indices, 6);
+}
+
+void platDrawBox(int x1, int y1, int x2, int y2, uint32_t colour) {
+    // Covers x1 <= x < x2, y1 <= y < y2: nothing when empty or inverted.
+    if (!gVideo.renderer || x2 <= x1 || y2 <= y1) return;
+    useDrawColour(colour);
+    SDL_Rect r{x1, y1, x2 - x1, y2 - y1};
+    SDL_RenderFillRect(gVideo.renderer, &r);
+}
+
+void platDrawCircle(int x, int y, int radius, uint32_t colour) {
+    if (!gVideo.renderer || radius < 0) return;
+    useDrawColour(colour);
+    // One span a row, so a blended circle covers each pixel once.
+    std::vector<SDL_Rect> rows;
+    rows.reserve(2 * static_cast<size_t>(radius) + 1);
+    for (int dy = -radius; dy <= radius; ++dy) {
+        int dx = static_cast<int>(std::sqrt(double(radius) * radius - double(dy) * dy));
+        rows.push_back(SDL_Rect{x - dx, y + dy, 2 * dx + 1, 1});
+    }
+    SDL_RenderFillRects(gVideo.renderer, rows.data(), static_cast<int>(rows.size()));
+}
+
+void platDrawLine(int x1, int y1, int x2, int y2, uint32_t colour) {
+    if (!gVideo.renderer) return;
+    useDrawColour(colour);
+    SDL_RenderDrawLine(gVideo.renderer, x1, y1, x2, y2);
+}

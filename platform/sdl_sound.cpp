@@ -1,0 +1,178 @@
+// Sound: Ogg Vorbis effects decoded at load and played on mixer channels
+// (up to three overlapping plays of one sound), the background tracks
+// streamed, and the volumes.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <climits>
+#include <deque>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+
+#include "platform/platform.h"
+#include "platform/sdl_helpers.h"
+#include "platform/sdl_internal.h"
+
+namespace {
+
+constexpr int kEffectPlays = 3;  // overlapping plays of one sound
+constexpr int kMixChannels = 48;
+// Sound files up to this size are decoded at load (effects); larger ones are
+// background tracks, streamed, and decoded whole only if played as an effect.
+constexpr long kEagerDecodeBytes = 2 * 1024 * 1024;
+
+struct Sound {
+    std::string file;
+    Mix_Chunk* chunk = nullptr;  // for effects
+    Mix_Music* music = nullptr;  // for loops, streamed
+    int volume = 255;
+    std::deque<int> channels;    // effect plays, oldest first
+};
+
+struct SoundState {
+    bool audioReady = false;
+    std::map<int, Sound> sounds;
+    int musicOwner = 0;  // sound handle whose loop holds the music stream
+};
+
+SoundState gSound;
+// Handles run on across shutdown and init, so a stale value never names a
+// new sound.
+int gNextSound = 1;
+
+long fileSize(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<long>(st.st_size);
+}
+
+Sound* liveSound(int sound) {
+    if (sound <= 0) return nullptr;
+    auto it = gSound.sounds.find(sound);
+    return it == gSound.sounds.end() ? nullptr : &it->second;
+}
+
+void forgetEndedPlays(Sound& s) {
+    std::deque<int> still;
+    for (int ch : s.channels)
+        if (s.chunk && Mix_Playing(ch) && Mix_GetChunk(ch) == s.chunk) still.push_back(ch);
+    s.channels.swap(still);
+}
+
+void playEffect(Sound& s) {
+    if (!s.chunk) {
+        s.chunk = Mix_LoadWAV(s.file.c_str());
+        if (!s.chunk) return;
+        Mix_VolumeChunk(s.chunk, scaleVolume(s.volume, MIX_MAX_VOLUME));
+    }
+    forgetEndedPlays(s);
+    while (static_cast<int>(s.channels.size()) >= kEffectPlays) {
+        Mix_HaltChannel(s.channels.front());
+        s.channels.pop_front();
+    }
+    int ch = Mix_PlayChannel(-1, s.chunk, 0);
+    if (ch < 0) return;  // every channel busy: this play is dropped
+    s.channels.erase(std::remove(s.channels.begin(), s.channels.end(), ch), s.channels.end());
+    s.channels.push_back(ch);
+}
+
+void playTrack(int handle, Sound& s) {
+    if (!s.music) return;
+    // One track at a time; playing it again starts it over.
+    Mix_HaltMusic();
+    gSound.musicOwner = 0;
+    Mix_VolumeMusic(scaleVolume(s.volume, MIX_MAX_VOLUME));
+    if (Mix_PlayMusic(s.music, -1) == 0) gSound.musicOwner = handle;
+}
+
+void freeSound(Sound& s) {
+    for (int ch : s.channels)
+        if (Mix_GetChunk(ch) == s.chunk) Mix_HaltChannel(ch);
+    s.channels.clear();
+    if (s.chunk) Mix_FreeChunk(s.chunk);
+    if (s.music) Mix_FreeMusic(s.music);
+    s.chunk = nullptr;
+    s.music = nullptr;
+}
+
+bool openAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kMixChannels);
+    return true;
+}
+
+}  // namespace
+
+bool soundInit() {
+    gSound = SoundState{};
+    gSound.audioReady = openAudio();
+    return gSound.audioReady;
+}
+
+void soundShutdown() {
+    if (gSound.audioReady) Mix_HaltMusic();
+    for (auto& [handle, s] : gSound.sounds) freeSound(s);
+    gSound.sounds.clear();
+    if (gSound.audioReady) {
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    gSound = SoundState{};
+}
+
+int platLoadSound(const char* path) {
+    if (!path || gNextSound == INT_MAX) return -1;
+    Sound s;
+    s.file = platResolvePath(path);
+    const long size = fileSize(s.file);
+    if (size < 0) return -1;
+    if (gSound.audioReady) {
+        s.music = Mix_LoadMUS(s.file.c_str());
+        if (!s.music) return -1;
+        if (size <= kEagerDecodeBytes) s.chunk = Mix_LoadWAV(s.file.c_str());
+        if (s.chunk) Mix_VolumeChunk(s.chunk, MIX_MAX_VOLUME);
+    }
+    // Without a sound device the handle still exists and plays nothing, so
+    // the game runs the same with or without one.
+    const int handle = gNextSound++;
+    gSound.sounds[handle] = s;
+    return handle;
+}
+
+void platPlaySound(int sound, int loop) {
+    Sound* s = liveSound(sound);
+    if (!s || !gSound.audioReady) return;
+    if (loop) playTrack(sound, *s);
+    else playEffect(*s);
+}
+
+void platStopSound(int sound) {
+    Sound* s = liveSound(sound);
+    if (!s || !gSound.audioReady) return;
+    forgetEndedPlays(*s);
+    for (int ch : s->channels) Mix_HaltChannel(ch);
+    s->channels.clear();
+    if (gSound.musicOwner == sound) {
+        Mix_HaltMusic();
+        gSound.musicOwner = 0;
+    }
+}
+
+void platSetSoundVolume(int sound, int volume) {
+    Sound* s = liveSound(sound);
+    if (!s) return;
+    s->volume = std::clamp(volume, 0, 255);
+    if (!gSound.audioReady) return;
+    const int mixed = scaleVolume(s->volume, MIX_MAX_VOLUME);
+    // The chunk's volume is read while mixing, so plays under way follow.
+    if (s->chunk) Mix_VolumeChunk(s->chunk, mixed);
+    if (gSound.musicOwner == sound) Mix_VolumeMusic(mixed);
+}

@@ -1,0 +1,276 @@
+// Window and frame: start-up and shutdown of the whole backend, the
+// renderer, the frame's clear and present with its 60 Hz pacing, the random
+// numbers and the screenshot hook.
+//
+// Everything is drawn into one 1024 x 768 target texture; presenting copies
+// it to the window. That keeps screenshots readable on every renderer and
+// lets the window be any size without the game noticing.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+
+#include "platform/files_internal.h"
+#include "platform/platform.h"
+#include "platform/sdl_helpers.h"
+#include "platform/sdl_internal.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's desktop-bus connection keeps a buffer that the bus library never
+// frees; it is not ours to fix, and would fail every sanitized run.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
+SdlVideo gVideo;
+
+namespace {
+
+constexpr int kFps = 60;
+
+struct FrameState {
+    int closed = 0;
+    Uint8 bgR = 0, bgG = 0, bgB = 0;
+    FramePacer pacer;
+    bool unpaced = false;
+};
+
+FrameState gFrame;
+RandomSource gRandom;
+
+bool isDirectory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string defaultContentRoot() {
+    std::string root;
+    if (char* base = SDL_GetBasePath()) {
+        if (isDirectory(std::string(base) + "bin")) root = base;
+        SDL_free(base);
+    }
+    return root;  // empty: the current directory
+}
+
+void waitUntil(uint64_t deadline) {
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    for (;;) {
+        const uint64_t now = SDL_GetPerformanceCounter();
+        if (now >= deadline) return;
+        const uint64_t us = (deadline - now) * 1000000 / freq;
+        // Sleep to just short of the deadline, then close the gap in short
+        // naps: a sleep can overshoot, a spin would burn a core.
+        if (us > 1500) std::this_thread::sleep_for(std::chrono::microseconds(us - 1000));
+        else std::this_thread::sleep_for(std::chrono::microseconds(std::min<uint64_t>(us, 100)));
+    }
+}
+
+ViewRect currentView() {
+    int outW = kScreenW, outH = kScreenH;
+    if (gVideo.renderer) SDL_GetRendererOutputSize(gVideo.renderer, &outW, &outH);
+    return fitView(outW, outH, kScreenW, kScreenH);
+}
+
+// True when the GL renderer draws on the processor (Mesa's llvmpipe and
+// kin, as under Xvfb or on a machine without a GPU driver): SDL's own
+// software renderer does the same work at a fraction of the cost.
+bool glDrawsOnProcessor() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(gVideo.renderer, &info) != 0 || !info.name ||
+        std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    // A renderer the user asked for by name stays.
+    const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
+    if (asked && *asked) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const unsigned char* name = getString(0x1F01);  // GL_RENDERER
+    if (!name) return false;
+    const char* r = reinterpret_cast<const char*>(name);
+    return std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe") ||
+           std::strstr(r, "Software Rasterizer") || std::strstr(r, "swrast");
+}
+
+void destroyRenderer() {
+    if (gVideo.screen) SDL_DestroyTexture(gVideo.screen);
+    if (gVideo.renderer) SDL_DestroyRenderer(gVideo.renderer);
+    gVideo.screen = nullptr;
+    gVideo.renderer = nullptr;
+}
+
+bool createRenderer(bool software) {
+    if (software) {
+        // Straight to the window system's shared memory, not through GL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    }
+    Uint32 flags = software ? SDL_RENDERER_SOFTWARE
+                            : (SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    gVideo.renderer = SDL_CreateRenderer(gVideo.window, -1, flags);
+    if (!gVideo.renderer) return false;
+    gVideo.screen = SDL_CreateTexture(gVideo.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_TARGET, kScreenW, kScreenH);
+    if (!gVideo.screen || SDL_SetRenderTarget(gVideo.renderer, gVideo.screen) != 0 ||
+        (!software && glDrawsOnProcessor())) {
+        destroyRenderer();
+        return false;
+    }
+    SDL_SetTextureBlendMode(gVideo.screen, SDL_BLENDMODE_NONE);
+    return true;
+}
+
+}  // namespace
+
+Uint8 clampByte(int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); }
+
+Uint8 blendAlpha() { return gVideo.blendMode == 1 ? clampByte(gVideo.blendAlpha) : 255; }
+
+SDL_Color colourOf(uint32_t c, Uint8 alpha) {
+    return SDL_Color{Uint8((c >> 16) & 255), Uint8((c >> 8) & 255), Uint8(c & 255), alpha};
+}
+
+// --- start-up and shutdown -------------------------------------------------
+
+int platInit(const PlatformConfig& config) {
+    if (gVideo.window) return 0;
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (config.headless) {
+        // Over any environment setting: a headless run must never need a
+        // display or a sound card.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return -1;
+
+    std::string root = config.contentRoot.empty() ? defaultContentRoot() : config.contentRoot;
+    filesConfigure(root, config.datDir);
+    // A missing save folder would make every save fail without a word.
+    if (isDirectory(platResolvePath("bin"))) ::mkdir(platResolvePath("bin/dat/").c_str(), 0755);
+
+    gVideo = SdlVideo{};
+    gFrame = FrameState{};
+    Uint32 windowFlags = config.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    gVideo.window = SDL_CreateWindow("Tollavine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     kScreenW, kScreenH, windowFlags);
+    if (!gVideo.window) {
+        SDL_Quit();
+        return -1;
+    }
+    if (!(config.headless ? false : createRenderer(false)) && !createRenderer(true)) {
+        SDL_DestroyWindow(gVideo.window);
+        gVideo.window = nullptr;
+        SDL_Quit();
+        return -1;
+    }
+
+    IMG_Init(IMG_INIT_PNG);
+    if (SDL_Surface* icon = IMG_Load(platResolvePath("bin/pic/icon.png").c_str())) {
+        SDL_SetWindowIcon(gVideo.window, icon);
+        SDL_FreeSurface(icon);
+    }
+    textInit();
+    soundInit();
+    inputInit(!config.headless);
+
+    if (config.seeded) seedRandomSource(gRandom, config.seed);
+    else seedRandomSource(gRandom, static_cast<uint32_t>(std::time(nullptr)) ^
+                                       static_cast<uint32_t>(SDL_GetPerformanceCounter()));
+    gFrame.unpaced = config.unpaced != 0;
+    pacerStart(gFrame.pacer, SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter(), kFps);
+    platClearScreen();
+    return 0;
+}
+
+void platShutdown() {
+    if (!gVideo.window) return;
+    soundShutdown();
+    textShutdown();
+    drawShutdown();
+    inputShutdown();
+    destroyRenderer();
+    SDL_DestroyWindow(gVideo.window);
+    IMG_Quit();
+    SDL_Quit();
+    gVideo = SdlVideo{};
+    gFrame = FrameState{};
+}
+
+// --- frame -----------------------------------------------------------------
+
+void platSetBackgroundColor(int r, int gr, int b) {
+    gFrame.bgR = clampByte(r);
+    gFrame.bgG = clampByte(gr);
+    gFrame.bgB = clampByte(b);
+}
+
+int platProcessMessages() {
+    inputBeginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            gFrame.closed = 1;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) gFrame.closed = 1;
+            break;
+        default:
+            inputHandleEvent(e);
+            break;
+        }
+    }
+    return gFrame.closed;
+}
+
+int platClearScreen() {
+    if (!gVideo.renderer) return -1;
+    SDL_SetRenderDrawBlendMode(gVideo.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(gVideo.renderer, gFrame.bgR, gFrame.bgG, gFrame.bgB, 255);
+    return SDL_RenderClear(gVideo.renderer) != 0 ? -1 : 0;
+}
+
+int platPresent() {
+    if (!gVideo.renderer) return -1;
+    const uint64_t deadline = pacerNextDeadline(gFrame.pacer, SDL_GetPerformanceCounter());
+    if (!gFrame.unpaced) waitUntil(deadline);
+    if (SDL_SetRenderTarget(gVideo.renderer, nullptr) != 0) return -1;
+    const ViewRect v = currentView();
+    SDL_Rect dst{v.x, v.y, v.w, v.h};
+    SDL_SetRenderDrawColor(gVideo.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(gVideo.renderer);
+    int failed = SDL_RenderCopy(gVideo.renderer, gVideo.screen, nullptr, &dst);
+    SDL_RenderPresent(gVideo.renderer);
+    if (SDL_SetRenderTarget(gVideo.renderer, gVideo.screen) != 0) failed = -1;
+    return failed ? -1 : 0;
+}
+
+// --- random numbers --------------------------------------------------------
+
+int platRandom(int max) { return randomUpTo(gRandom, max); }
+
+void platSeedRandom(uint32_t seed) { seedRandomSource(gRandom, seed); }
+
+// --- tool hooks ------------------------------------------------------------
+
+int platSaveScreenshot(const char* file) {
+    if (!gVideo.renderer || !file) return -1;
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 24, SDL_PIXELFORMAT_RGB24);
+    if (!shot) return -1;
+    // The target is the screen texture between frames, so this reads the
+    // frame as drawn so far.
+    int failed = SDL_RenderReadPixels(gVideo.renderer, nullptr, SDL_PIXELFORMAT_RGB24,
+                                      shot->pixels, shot->pitch);
+    if (!failed) failed = IMG_SavePNG(shot, file);
+    SDL_FreeSurface(shot);
+    return failed ? -1 : 0;
+}
