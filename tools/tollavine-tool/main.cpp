@@ -19,6 +19,7 @@ const char kUsage[] =
     "  link M K F                     print a map link field\n"
     "  sim [--input FILE] [--frames N] [--seed S] [--dat DIR] [--trace]\n"
     "      [--shot FRAME:FILE]...     run the game headless\n"
+    "  bench [--frames N]             frame costs of each scene, headless\n"
     "--bin DIR names the content folder (default: the bin the game uses).\n";
 
 }  // namespace
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     if (command == "script") return runScript(args);
     if (command == "link") return runLink(args);
     if (command == "sim") return runSim(args);
+    if (command == "bench") return runBench(args);
     std::fprintf(stderr, "tollavine-tool: unknown command '%s'\n%s", command.c_str(), kUsage);
     return 2;
 }

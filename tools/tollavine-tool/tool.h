@@ -41,6 +41,7 @@ int runEvents(const ToolArgs& args);
 int runScript(const ToolArgs& args);
 int runLink(const ToolArgs& args);
 int runSim(const ToolArgs& args);
+int runBench(const ToolArgs& args);
 
 // Input recording of `sim`: one run a line, "COUNT KEYS [MOUSE]".
 struct InputRun {

@@ -1,0 +1,277 @@
+// `bench`: what a frame of each scene costs on the real SDL backend, run
+// headless. Each scene gets a fresh start with save files made for it, a
+// short fixed way into the scene, then N measured frames on a fixed input
+// pattern. It measures and judges nothing: the figures are for people and
+// scripts comparing builds.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "shell/game.h"
+#include "tools/tollavine-tool/tool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kBenchHelp[] =
+    "usage: tollavine-tool bench [--frames N] [--bin DIR]\n"
+    "Runs the game headless (offscreen video, no sound card, unpaced) through\n"
+    "a fixed way into each scene and measures N frames of it (default 600):\n"
+    "  title     the title menu, idle\n"
+    "  options   the options screen with a row's description\n"
+    "  gallery   the gallery, every scene unlocked\n"
+    "  event     the opening scene: picture, message window and text\n"
+    "  play      map 1's east exit taken (fade), then map 2: strokes, bubbles,\n"
+    "            radar and HUD\n"
+    "  pause     the same play screen under the pause menu\n"
+    "  gameover  the game-over scene's last page as its picture slides in\n"
+    "Prints one line a scene, 'SCENE FRAMES MEDIAN_MS P90_MS': the median and\n"
+    "90th percentile of the processor time of one frame (update, draw and\n"
+    "present, on the game's thread); then 'startup MS': the median time from\n"
+    "start-up to the first title frame shown. On standard error it notes how\n"
+    "long bare decoding of the files loaded at start takes, for comparison.\n"
+    "Asserts nothing; exits 1 only when a scene cannot be reached.\n";
+
+double threadCpuMs() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double wallMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Which save files a scene's start gets.
+enum SaveSet { kNoSave, kAllUnlocked, kAtMapOneExit, kOutOfAir };
+
+struct BenchScene {
+    const char* name;
+    SaveSet saves;
+    const char* route;    // recording that leads from the first title frame into the scene
+    const char* pattern;  // recording repeated while measuring
+};
+
+// The ways in start on the title's first frame, its cursor on "new game"
+// (or on "continue" where there is a save).
+const BenchScene kScenes[] = {
+    {"title", kNoSave, "", "1 -"},
+    {"options", kNoSave, "1 down\n1 -\n1 down\n1 -\n1 z\n3 -", "1 -"},
+    {"gallery", kAllUnlocked, "1 down\n1 -\n1 z\n3 -", "1 -"},
+    {"event", kNoSave, "1 z\n3 -", "1 -"},
+    // Continue at the exit: the first frame of play takes it.
+    {"play", kAtMapOneExit, "1 z\n2 -",
+     "20 -\n1 z\n20 up\n1 -\n1 z\n60 -\n25 down\n1 z\n50 -\n1 left\n1 z\n60 -\n1 right\n1 z\n40 -"},
+    {"pause", kAtMapOneExit, "1 z\n40 -\n1 x\n2 -", "1 -"},
+    // A stroke spends the last breath; the scene is then paged to its end.
+    {"gameover", kOutOfAir, "1 z\n3 -\n1 z\n3 -", "1 -"},
+};
+
+bool writeRecord(const fs::path& file, const void* data, size_t size) {
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
+
+bool writeSaves(const fs::path& dat, SaveSet set) {
+    const OptionData options{55, 55, 255};
+    if (!writeRecord(dat / "option.dat", &options, sizeof options)) return false;
+    GalleryData gallery;
+    if (set == kAllUnlocked)
+        for (int32_t& u : gallery.unlocked) u = 1;
+    if (!writeRecord(dat / "galary.dat", &gallery, sizeof gallery)) return false;
+    if (set != kAtMapOneExit && set != kOutOfAir) return true;
+    SaveData save;
+    resetSaveForNewGame(save);
+    if (set == kAtMapOneExit) {
+        // The swimmer on map 1's east exit, cell (36, 11).
+        save.x = 36 * 200 + 100 - 512;
+        save.y = 11 * 200 + 100 - 384;
+    } else {
+        save.oxygen = 1;
+    }
+    save.hasSave = 1;
+    save.checkValue = computeCheckValue(save);
+    return writeRecord(dat / "data.dat", &save, sizeof save);
+}
+
+// True while the frame about to run is one of the scene's.
+bool inScene(const BenchScene& sc, const Game& g) {
+    const std::string name = sc.name;
+    const int32_t scene = g.session.scene;
+    if (name == "title") return scene == Title;
+    if (name == "options") return scene == Options;
+    if (name == "gallery") return scene == Gallery;
+    if (name == "event") return scene == Event && g.eventScene.endOverlayTimer == 0;
+    if (name == "play") return scene == Play && g.play.paused == 0;
+    if (name == "pause") return scene == Play && g.play.paused == 1;
+    return scene == Event && g.eventScene.endOverlayTimer > 0;  // gameover
+}
+
+bool parseRecording(const char* text, std::vector<InputRun>* frames) {
+    std::vector<InputRun> runs;
+    if (!parseInputRecording(text, "bench", &runs)) return false;
+    for (const InputRun& r : runs)
+        for (long long i = 0; i < r.count; ++i) frames->push_back(r);
+    return true;
+}
+
+struct SceneFigures {
+    std::vector<double> frameMs;
+    double startupMs = 0;
+};
+
+// The game-over scene: pages on with decide until its picture slides in.
+bool pageToTheEnd(HeadlessRun& run) {
+    InputRun decide, none;
+    decide.padBits = 0x10;
+    for (int i = 0; i < 400 && run.code == -1; ++i) {
+        if (run.game->eventScene.endOverlayTimer > 0) return true;
+        stepHeadless(run, i % 2 == 0 ? decide : none);
+        presentHeadless(run);
+    }
+    return false;
+}
+
+int runScene(const BenchScene& sc, const std::string& binDir, long long frames,
+             SceneFigures* out) {
+    std::vector<InputRun> route, pattern;
+    if (!parseRecording(sc.route, &route) || !parseRecording(sc.pattern, &pattern)) return 1;
+    std::string pattern_ = (fs::temp_directory_path() / "tollavine-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern_.data())) {
+        std::fprintf(stderr, "tollavine-tool bench: cannot make a save folder\n");
+        return 1;
+    }
+    const fs::path dat = pattern_;
+    int status = 0;
+    if (!writeSaves(dat, sc.saves)) {
+        std::fprintf(stderr, "tollavine-tool bench: cannot write the save files\n");
+        status = 1;
+    }
+
+    HeadlessRun run;
+    const double start = wallMs();
+    if (status == 0 && startHeadless(run, binDir, dat.string(), 1, "tollavine-tool bench") != 0)
+        status = 1;
+    const InputRun none;
+    if (status == 0) {
+        // Boot, then the first title frame.
+        for (int i = 0; i < 10 && run.code == -1 && run.game->session.scene != Title; ++i) {
+            stepHeadless(run, none);
+            presentHeadless(run);
+        }
+        stepHeadless(run, none);
+        presentHeadless(run);
+        out->startupMs = wallMs() - start;
+        for (const InputRun& keys : route) {
+            if (run.code != -1) break;
+            stepHeadless(run, keys);
+            presentHeadless(run);
+        }
+        if (std::string(sc.name) == "gameover") pageToTheEnd(run);
+        for (long long i = 0; i < frames && status == 0; ++i) {
+            if (run.code != -1 || !inScene(sc, *run.game)) {
+                std::fprintf(stderr, "tollavine-tool bench: not in the %s scene at frame %lld\n",
+                             sc.name, i);
+                status = 1;
+                break;
+            }
+            const double t0 = threadCpuMs();
+            stepHeadless(run, pattern[static_cast<size_t>(i) % pattern.size()]);
+            presentHeadless(run);
+            out->frameMs.push_back(threadCpuMs() - t0);
+        }
+    }
+    if (run.game) stopHeadless(run);
+    std::error_code ec;
+    fs::remove_all(dat, ec);
+    return status;
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    if (p == 50 && v.size() % 2 == 0) return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    size_t rank = static_cast<size_t>(p / 100.0 * static_cast<double>(v.size()) + 0.999999);
+    return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
+}
+
+// Decoding alone of what start-up loads whole: every catalogue image and
+// every sound effect (the two tracks are streamed).
+double bareDecodeMs(const std::string& binDir, int* files) {
+    PlatformConfig config;
+    config.contentRoot = contentRootFor(binDir);
+    config.headless = 1;
+    if (platInit(config) != 0) return -1;
+    Game g;
+    const double start = wallMs();
+    *files = 0;
+    for (const CatalogueEntry& e : catalogueEntries(g.images)) {
+        if (SDL_Surface* s = IMG_Load(platResolvePath(e.path).c_str())) {
+            SDL_FreeSurface(s);
+            ++*files;
+        }
+    }
+    for (const SoundEntry& e : soundEntries(g.sound)) {
+        if (&*e.handle == &g.sound.bgmTitle || &*e.handle == &g.sound.bgmEvent) continue;
+        if (Mix_Chunk* c = Mix_LoadWAV(platResolvePath(e.path).c_str())) {
+            Mix_FreeChunk(c);
+            ++*files;
+        }
+    }
+    const double ms = wallMs() - start;
+    platShutdown();
+    return ms;
+}
+
+}  // namespace
+
+int runBench(const ToolArgs& args) {
+    long long frames = 600;
+    const std::vector<std::string>& a = args.rest;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == "--help" || a[i] == "-h") {
+            std::fputs(kBenchHelp, stdout);
+            return 0;
+        }
+        if (a[i] == "--frames" && i + 1 < a.size()) {
+            if (!parseWholeNumber(a[++i], &frames) || frames < 1 || frames > 1000000) {
+                std::fprintf(stderr, "tollavine-tool bench: --frames takes a whole number 1..1000000, not '%s'\n",
+                             a[i].c_str());
+                return 2;
+            }
+            continue;
+        }
+        std::fprintf(stderr, "tollavine-tool bench: unknown argument '%s'\n%s", a[i].c_str(), kBenchHelp);
+        return 2;
+    }
+
+    std::vector<double> startups;
+    for (const BenchScene& sc : kScenes) {
+        SceneFigures f;
+        if (runScene(sc, args.binDir, frames, &f) != 0) return 1;
+        std::printf("%s %zu %.3f %.3f\n", sc.name, f.frameMs.size(), percentile(f.frameMs, 50),
+                    percentile(f.frameMs, 90));
+        std::fflush(stdout);
+        startups.push_back(f.startupMs);
+    }
+    std::printf("startup %.1f\n", percentile(startups, 50));
+    int files = 0;
+    const double decode = bareDecodeMs(args.binDir, &files);
+    if (decode >= 0)
+        std::fprintf(stderr, "bench: bare decode of the %d files loaded whole at start: %.1f ms\n",
+                     files, decode);
+    return 0;
+}
