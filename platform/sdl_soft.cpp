@@ -1,0 +1,647 @@
+// The software compositor: the frame drawn on the processor, straight into
+// the window's own pixels, where no GPU draws it (headless runs, Xvfb, a
+// machine without a GPU driver). SDL's renderer spends most of such a frame
+// in its general blitters; this draws each image by the runs of its rows
+// that the image itself decides at load: transparent runs skipped, opaque
+// runs copied, the rest blended by an SSE2 loop. Full-screen washes wait
+// for the next draw, so a wash under the light mask costs no pass of its
+// own, and a clear under a full-screen picture costs nothing. Turned
+// pictures are made once per image and angle by SDL's own rotation and
+// kept. Quads, lines and circles, few and small, go through SDL's software
+// renderer on the same pixels.
+//
+// The arithmetic is that of SDL's software renderer, rounding included, so
+// a frame comes out as the renderer path draws it there.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <list>
+#include <map>
+#include <set>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/sdl_internal.h"
+
+namespace {
+
+enum SpanKind : uint8_t { kCopy, kBlend };
+
+struct Span {
+    uint16_t x, len;
+    uint8_t kind;
+};
+
+}  // namespace
+
+struct SoftImage {
+    SDL_Surface* surface = nullptr;  // ARGB8888
+    Uint32 loadedFormat = 0;         // the decoded file's format, for SDL's renderer
+    std::vector<Span> spans;
+    std::vector<uint32_t> rows;      // row y's spans: rows[y] .. rows[y + 1]
+    bool opaque = false;             // every pixel alpha 255
+    bool text = false;               // blended as SDL blends its own ARGB surfaces
+    SDL_Texture* quadTexture = nullptr;  // on the helper renderer, made on first use
+};
+
+namespace {
+
+// A turned picture, placed relative to the truncated top-left corner of
+// the unturned one.
+struct Turned {
+    SoftImage* image = nullptr;
+    int dx = 0, dy = 0;
+};
+
+struct TurnKey {
+    const SoftImage* image;
+    double angle;
+    bool operator<(const TurnKey& o) const {
+        return image != o.image ? image < o.image : angle < o.angle;
+    }
+};
+
+constexpr size_t kTurnedBytes = 24u << 20;  // bound of the turned pictures kept
+
+struct Soft {
+    SDL_Window* window = nullptr;
+    SDL_Surface* target = nullptr;   // this frame's pixels
+    SDL_Surface* canvas = nullptr;   // own pixels when the window's cannot be drawn into
+    SDL_Surface* alias = nullptr;    // the target's pixels as the helper renderer's surface
+    SDL_Renderer* helper = nullptr;  // SDL's software renderer on `alias`
+    bool clearPending = false;
+    Uint32 clearColour = 0;
+    bool washPending = false;
+    Uint8 washR = 0, washG = 0, washB = 0, washInva = 255;  // colour already times alpha
+    std::set<SoftImage*> images;
+    std::map<TurnKey, std::list<std::pair<TurnKey, Turned>>::iterator> turnedIndex;
+    std::list<std::pair<TurnKey, Turned>> turned;  // most recent first
+    size_t turnedBytes = 0;
+};
+
+Soft gSoft;
+
+// --- pixel arithmetic ------------------------------------------------------
+// dst, src: ARGB8888 words. Only the colour channels of the frame matter.
+
+inline uint32_t div255(uint32_t x) { return (x * 0x8081u) >> 23; }  // floor(x / 255), x < 65536
+
+// Per-pixel alpha the way SDL blends a decoded PNG: d + (s - d) * a / 255,
+// truncated towards zero.
+inline uint32_t blendTrunc(uint32_t d, uint32_t s) {
+    const uint32_t a = s >> 24;
+    uint32_t out = d & 0xff000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int sc = (s >> shift) & 255, dc = (d >> shift) & 255;
+        const int c = dc + (sc - dc) * int(a) / 255;
+        out |= uint32_t(c) << shift;
+    }
+    return out;
+}
+
+// The way SDL blends its ARGB surfaces (text): d + floor((s - d) * a / 256),
+// opaque pixels copied.
+inline uint32_t blendShift(uint32_t d, uint32_t s) {
+    const uint32_t a = s >> 24;
+    if (a == 255) return s;
+    if (a == 0) return d;
+    uint32_t out = d & 0xff000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int sc = (s >> shift) & 255, dc = (d >> shift) & 255;
+        const int c = dc + (((sc - dc) * int(a)) >> 8);
+        out |= uint32_t(c & 255) << shift;
+    }
+    return out;
+}
+
+// With a blend alpha m < 255: a = A * m / 255, then s * a / 255 + d * (255 - a) / 255,
+// each product floored.
+inline uint32_t blendMod(uint32_t d, uint32_t s, uint32_t m) {
+    const uint32_t a = div255((s >> 24) * m);
+    uint32_t out = d & 0xff000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
+        out |= (div255(sc * a) + div255(dc * (255 - a))) << shift;
+    }
+    return out;
+}
+
+// A box blended over: c + d * (255 - a) / 255 with c already times a.
+inline uint32_t washPixel(uint32_t d, uint32_t c, uint32_t inva) {
+    uint32_t out = d & 0xff000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t dc = (d >> shift) & 255;
+        out |= (((c >> shift) & 255) + div255(dc * inva)) << shift;
+    }
+    return out;
+}
+
+#if defined(__SSE2__)
+inline __m128i div255v(__m128i x) {
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7);
+}
+inline __m128i alphaOf(__m128i px16) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, 0xFF), 0xFF);
+}
+#endif
+
+void blendRowTrunc(uint32_t* d, const uint32_t* s, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i out[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m128i s16 = half ? _mm_unpackhi_epi8(sv, zero) : _mm_unpacklo_epi8(sv, zero);
+            const __m128i d16 = half ? _mm_unpackhi_epi8(dv, zero) : _mm_unpacklo_epi8(dv, zero);
+            const __m128i a = alphaOf(s16);
+            const __m128i up = div255v(_mm_mullo_epi16(_mm_subs_epu16(s16, d16), a));
+            const __m128i down = div255v(_mm_mullo_epi16(_mm_subs_epu16(d16, s16), a));
+            out[half] = _mm_sub_epi16(_mm_add_epi16(d16, up), down);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(out[0], out[1]));
+    }
+#endif
+    for (; i < n; ++i) d[i] = blendTrunc(d[i], s[i]);
+}
+
+void blendRowShift(uint32_t* d, const uint32_t* s, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi16(255);
+    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i out[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m128i s16 = half ? _mm_unpackhi_epi8(sv, zero) : _mm_unpacklo_epi8(sv, zero);
+            const __m128i d16 = half ? _mm_unpackhi_epi8(dv, zero) : _mm_unpacklo_epi8(dv, zero);
+            const __m128i a = alphaOf(s16);
+            const __m128i up = _mm_srli_epi16(_mm_mullo_epi16(_mm_subs_epu16(s16, d16), a), 8);
+            const __m128i down = _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(_mm_subs_epu16(d16, s16), a), round), 8);
+            out[half] = _mm_sub_epi16(_mm_add_epi16(d16, up), down);
+        }
+        const __m128i blended = _mm_packus_epi16(out[0], out[1]);
+        // Opaque pixels are copied whole.
+        const __m128i isOpaque = _mm_cmpeq_epi32(_mm_and_si128(sv, opaque), opaque);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_or_si128(_mm_and_si128(isOpaque, sv), _mm_andnot_si128(isOpaque, blended)));
+    }
+#endif
+    for (; i < n; ++i) d[i] = blendShift(d[i], s[i]);
+}
+
+void blendRowMod(uint32_t* d, const uint32_t* s, int n, uint32_t m) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mv = _mm_set1_epi16(short(m));
+    const __m128i full = _mm_set1_epi16(255);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i out[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m128i s16 = half ? _mm_unpackhi_epi8(sv, zero) : _mm_unpacklo_epi8(sv, zero);
+            const __m128i d16 = half ? _mm_unpackhi_epi8(dv, zero) : _mm_unpacklo_epi8(dv, zero);
+            const __m128i a = div255v(_mm_mullo_epi16(alphaOf(s16), mv));
+            out[half] = _mm_add_epi16(div255v(_mm_mullo_epi16(s16, a)),
+                                      div255v(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a))));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(out[0], out[1]));
+    }
+#endif
+    for (; i < n; ++i) d[i] = blendMod(d[i], s[i], m);
+}
+
+void washRow(uint32_t* d, int n, uint32_t colour, uint32_t inva) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
+    const __m128i iv = _mm_set1_epi16(short(inva));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i lo = _mm_add_epi16(c, div255v(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), iv)));
+        const __m128i hi = _mm_add_epi16(c, div255v(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), iv)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) d[i] = washPixel(d[i], colour, inva);
+}
+
+uint32_t* rowOf(SDL_Surface* s, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<Uint8*>(s->pixels) + size_t(y) * s->pitch);
+}
+const uint32_t* rowOf(const SDL_Surface* s, int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(s->pixels) +
+                                             size_t(y) * s->pitch);
+}
+
+// --- the frame -------------------------------------------------------------
+
+void dropHelper() {
+    for (SoftImage* img : gSoft.images) img->quadTexture = nullptr;  // went with the renderer
+    if (gSoft.helper) SDL_DestroyRenderer(gSoft.helper);
+    if (gSoft.alias) SDL_FreeSurface(gSoft.alias);
+    gSoft.helper = nullptr;
+    gSoft.alias = nullptr;
+}
+
+// SDL's software renderer over this frame's pixels, made again when the
+// pixels moved (the window was resized).
+SDL_Renderer* helper() {
+    SDL_Surface* t = gSoft.target;
+    if (!t) return nullptr;
+    if (gSoft.helper && gSoft.alias->pixels == t->pixels && gSoft.alias->w == t->w) return gSoft.helper;
+    dropHelper();
+    gSoft.alias = SDL_CreateRGBSurfaceWithFormatFrom(t->pixels, t->w, t->h, 32, t->pitch,
+                                                     SDL_PIXELFORMAT_ARGB8888);
+    if (gSoft.alias) gSoft.helper = SDL_CreateSoftwareRenderer(gSoft.alias);
+    return gSoft.helper;
+}
+
+void flushClear() {
+    if (!gSoft.clearPending || !gSoft.target) return;
+    gSoft.clearPending = false;
+    SDL_FillRect(gSoft.target, nullptr, gSoft.clearColour);
+}
+
+void flushWash() {
+    if (!gSoft.washPending || !gSoft.target) return;
+    gSoft.washPending = false;
+    const uint32_t c = (uint32_t(gSoft.washR) << 16) | (uint32_t(gSoft.washG) << 8) | gSoft.washB;
+    for (int y = 0; y < kScreenH; ++y) washRow(rowOf(gSoft.target, y), kScreenW, c, gSoft.washInva);
+}
+
+// Before a draw: what waits is done first, unless the draw covers it all.
+void prepare(bool coversScreen) {
+    if (coversScreen) {
+        gSoft.clearPending = false;
+        gSoft.washPending = false;
+        return;
+    }
+    flushClear();
+    flushWash();
+}
+
+bool isWindowPixels(const SDL_Surface* s) {
+    return s && s->w == kScreenW && s->h == kScreenH && s->format->BytesPerPixel == 4 &&
+           (s->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+            s->format->format == SDL_PIXELFORMAT_RGB888);
+}
+
+// --- images ----------------------------------------------------------------
+
+void buildSpans(SoftImage& img) {
+    SDL_Surface* s = img.surface;
+    img.spans.clear();
+    img.rows.assign(size_t(s->h) + 1, 0);
+    bool opaque = true;
+    std::vector<Span> row;
+    for (int y = 0; y < s->h; ++y) {
+        img.rows[y] = static_cast<uint32_t>(img.spans.size());
+        const uint32_t* p = rowOf(s, y);
+        row.clear();
+        for (int x = 0; x < s->w;) {
+            const uint32_t a = p[x] >> 24;
+            if (a != 255) opaque = false;
+            int end = x + 1;
+            if (a == 0 || a == 255) {
+                while (end < s->w && (p[end] >> 24) == a) ++end;
+            } else {
+                while (end < s->w && (p[end] >> 24) != 0 && (p[end] >> 24) != 255) ++end;
+            }
+            if (a != 0) {
+                const uint8_t kind = a == 255 ? kCopy : kBlend;
+                // Short runs join a blended neighbour: the blend loop is
+                // exact for transparent and opaque pixels too.
+                if (!row.empty() && row.back().x + row.back().len == x &&
+                    (kind == kBlend || row.back().kind == kBlend) && (end - x < 8 || row.back().len < 8)) {
+                    row.back().len = static_cast<uint16_t>(end - row.back().x);
+                    row.back().kind = kBlend;
+                } else {
+                    row.push_back(Span{uint16_t(x), uint16_t(end - x), kind});
+                }
+            } else if (end - x < 4 && !row.empty() && row.back().x + row.back().len == x &&
+                       end < s->w) {
+                row.back().len = static_cast<uint16_t>(end - row.back().x);
+                row.back().kind = kBlend;
+            }
+            x = end;
+        }
+        img.spans.insert(img.spans.end(), row.begin(), row.end());
+    }
+    img.rows[s->h] = static_cast<uint32_t>(img.spans.size());
+    img.opaque = opaque && s->w > 0 && s->h > 0;
+}
+
+// Draws the image's rows clipped to the frame. A wash still waiting is laid
+// under each row of a full-screen image just before the row is drawn.
+void drawSpans(const SoftImage& img, int x, int y, Uint8 m, bool washUnder) {
+    SDL_Surface* t = gSoft.target;
+    const SDL_Surface* s = img.surface;
+    const int y0 = std::max(0, -y), y1 = std::min(s->h, t->h - y);
+    const uint32_t wash = (uint32_t(gSoft.washR) << 16) | (uint32_t(gSoft.washG) << 8) | gSoft.washB;
+    for (int sy = y0; sy < y1; ++sy) {
+        uint32_t* d = rowOf(t, sy + y);
+        if (washUnder) washRow(d, t->w, wash, gSoft.washInva);
+        const uint32_t* src = rowOf(s, sy);
+        for (uint32_t k = img.rows[sy]; k < img.rows[sy + 1]; ++k) {
+            const Span& sp = img.spans[k];
+            int sx0 = sp.x, sx1 = sp.x + sp.len;
+            sx0 = std::max(sx0, -x);
+            sx1 = std::min(sx1, t->w - x);
+            if (sx1 <= sx0) continue;
+            uint32_t* dp = d + sx0 + x;
+            const uint32_t* sp0 = src + sx0;
+            const int n = sx1 - sx0;
+            if (m != 255) blendRowMod(dp, sp0, n, m);
+            else if (sp.kind == kCopy) std::memcpy(dp, sp0, size_t(n) * 4);
+            else if (img.text) blendRowShift(dp, sp0, n);
+            else blendRowTrunc(dp, sp0, n);
+        }
+    }
+}
+
+void freeTurned(Turned& t) {
+    if (t.image) softImageFree(t.image);
+    t.image = nullptr;
+}
+
+size_t imageBytes(const SoftImage* img) {
+    return img ? size_t(img->surface->pitch) * img->surface->h + img->spans.size() * sizeof(Span) : 0;
+}
+
+void dropTurnedOf(const SoftImage* img) {
+    for (auto it = gSoft.turned.begin(); it != gSoft.turned.end();) {
+        if (it->first.image == img) {
+            gSoft.turnedBytes -= imageBytes(it->second.image);
+            freeTurned(it->second);
+            gSoft.turnedIndex.erase(it->first);
+            it = gSoft.turned.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// The image turned by SDL's software renderer exactly as it turns it on
+// screen (an unblended copy onto transparent pixels keeps every colour and
+// alpha), cut to what it covers.
+Turned turnImage(const SoftImage& img, double degrees) {
+    Turned out;
+    const int w = img.surface->w, h = img.surface->h;
+    const int margin = static_cast<int>(std::ceil(std::sqrt(double(w) * w + double(h) * h))) + 2;
+    SDL_Surface* scratch =
+        SDL_CreateRGBSurfaceWithFormat(0, w + 2 * margin, h + 2 * margin, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!scratch) return out;
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(scratch);
+    SDL_Texture* t = r ? SDL_CreateTextureFromSurface(r, img.surface) : nullptr;
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_FRect dst{float(margin), float(margin), float(w), float(h)};
+        SDL_RenderCopyExF(r, t, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
+        SDL_RenderFlush(r);
+        int x0 = scratch->w, y0 = scratch->h, x1 = -1, y1 = -1;
+        for (int y = 0; y < scratch->h; ++y) {
+            const uint32_t* p = rowOf(scratch, y);
+            for (int x = 0; x < scratch->w; ++x) {
+                if (!(p[x] >> 24)) continue;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+        if (x1 >= x0) {
+            SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, x1 - x0 + 1, y1 - y0 + 1, 32,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+            if (cut) {
+                for (int y = y0; y <= y1; ++y)
+                    std::memcpy(rowOf(cut, y - y0), rowOf(scratch, y) + x0, size_t(cut->w) * 4);
+                out.image = softImageFromSurface(cut, img.loadedFormat, img.text);
+                SDL_FreeSurface(cut);
+                out.dx = x0 - margin;
+                out.dy = y0 - margin;
+            }
+        }
+    }
+    if (t) SDL_DestroyTexture(t);
+    if (r) SDL_DestroyRenderer(r);
+    SDL_FreeSurface(scratch);
+    return out;
+}
+
+const Turned& turned(SoftImage* img, double degrees) {
+    const TurnKey key{img, degrees};
+    auto hit = gSoft.turnedIndex.find(key);
+    if (hit != gSoft.turnedIndex.end()) {
+        gSoft.turned.splice(gSoft.turned.begin(), gSoft.turned, hit->second);
+        return hit->second->second;
+    }
+    gSoft.turned.emplace_front(key, turnImage(*img, degrees));
+    gSoft.turnedIndex[key] = gSoft.turned.begin();
+    gSoft.turnedBytes += imageBytes(gSoft.turned.front().second.image);
+    while (gSoft.turnedBytes > kTurnedBytes && gSoft.turned.size() > 1) {
+        auto& last = gSoft.turned.back();
+        gSoft.turnedBytes -= imageBytes(last.second.image);
+        freeTurned(last.second);
+        gSoft.turnedIndex.erase(last.first);
+        gSoft.turned.pop_back();
+    }
+    return gSoft.turned.front().second;
+}
+
+}  // namespace
+
+// --- the compositor's interface ----------------------------------------------
+
+bool softStart(SDL_Window* window) {
+    gSoft = Soft{};
+    gSoft.window = window;
+    gSoft.canvas = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!gSoft.canvas) return false;
+    SDL_SetSurfaceBlendMode(gSoft.canvas, SDL_BLENDMODE_NONE);
+    gSoft.target = gSoft.canvas;
+    return true;
+}
+
+void softStop() {
+    dropHelper();
+    for (auto& entry : gSoft.turned) freeTurned(entry.second);
+    gSoft.turned.clear();
+    gSoft.turnedIndex.clear();
+    if (gSoft.canvas) SDL_FreeSurface(gSoft.canvas);
+    gSoft = Soft{};
+}
+
+SoftImage* softImageFromSurface(SDL_Surface* loaded, Uint32 loadedFormat, bool text) {
+    if (!loaded) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return nullptr;
+    SoftImage* img = new SoftImage;
+    img->surface = argb;
+    img->loadedFormat = loadedFormat;
+    img->text = text;
+    buildSpans(*img);
+    gSoft.images.insert(img);
+    return img;
+}
+
+void softImageFree(SoftImage* img) {
+    if (!img) return;
+    dropTurnedOf(img);
+    gSoft.images.erase(img);
+    if (img->quadTexture) SDL_DestroyTexture(img->quadTexture);
+    SDL_FreeSurface(img->surface);
+    delete img;
+}
+
+size_t softImageBytes(const SoftImage* img) { return imageBytes(img); }
+
+void softBeginFrame(Uint8 r, Uint8 g, Uint8 b) {
+    SDL_Surface* window = SDL_GetWindowSurface(gSoft.window);
+    gSoft.target = isWindowPixels(window) ? window : gSoft.canvas;
+    gSoft.clearPending = true;
+    gSoft.clearColour = SDL_MapRGB(gSoft.target->format, r, g, b);
+    gSoft.washPending = false;
+}
+
+void softDrawImage(SoftImage* img, int x, int y, Uint8 alpha) {
+    if (!img || !gSoft.target || alpha == 0) return;
+    const int w = img->surface->w, h = img->surface->h;
+    if (x >= kScreenW || y >= kScreenH || x + w <= 0 || y + h <= 0) return;
+    const bool whole = x <= 0 && y <= 0 && x + w >= kScreenW && y + h >= kScreenH;
+    if (whole && img->opaque && alpha == 255) {
+        prepare(true);
+    } else if (whole && alpha == 255 && gSoft.washPending && x == 0 && y == 0) {
+        // The light mask over the blue wash: one pass for both.
+        flushClear();
+        gSoft.washPending = false;
+        drawSpans(*img, x, y, alpha, true);
+        return;
+    } else {
+        prepare(false);
+    }
+    drawSpans(*img, x, y, alpha, false);
+}
+
+void softDrawImageRotated(SoftImage* img, int cx, int cy, double angle, Uint8 alpha) {
+    if (!img || !gSoft.target || alpha == 0) return;
+    const int w = img->surface->w, h = img->surface->h;
+    // Placed as SDL's renderer places it: the float corner truncated.
+    const int x = static_cast<int>(cx - w / 2.0f);
+    const int y = static_cast<int>(cy - h / 2.0f);
+    const Turned& t = turned(img, angle * 180.0 / M_PI);
+    if (!t.image) return;
+    softDrawImage(t.image, x + t.dx, y + t.dy, alpha);
+}
+
+void softDrawImageQuad(SoftImage* img, const SDL_Vertex* v, Uint8 alpha) {
+    if (!img || alpha == 0) return;
+    prepare(false);
+    SDL_Renderer* r = helper();
+    if (!r) return;
+    if (!img->quadTexture) {
+        // In the decoded file's format, as the renderer path holds it: SDL
+        // samples and blends a quad by the texture's format.
+        SDL_Surface* as = SDL_ConvertSurfaceFormat(img->surface, img->loadedFormat, 0);
+        if (as) {
+            img->quadTexture = SDL_CreateTextureFromSurface(r, as);
+            SDL_FreeSurface(as);
+        }
+        if (!img->quadTexture) return;
+        SDL_SetTextureBlendMode(img->quadTexture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_Vertex copy[4];
+    std::copy(v, v + 4, copy);
+    for (SDL_Vertex& c : copy) c.color.a = alpha;
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r, img->quadTexture, copy, 4, indices, 6);
+    SDL_RenderFlush(r);
+}
+
+void softFillBox(int x1, int y1, int x2, int y2, SDL_Color c, bool blend) {
+    if (!gSoft.target) return;
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, kScreenW);
+    y2 = std::min(y2, kScreenH);
+    if (x2 <= x1 || y2 <= y1) return;
+    if (blend && c.a == 0) return;
+    const bool whole = x1 == 0 && y1 == 0 && x2 == kScreenW && y2 == kScreenH;
+    if (!blend || c.a == 255) {
+        prepare(whole);
+        SDL_Rect r{x1, y1, x2 - x1, y2 - y1};
+        SDL_FillRect(gSoft.target, &r, SDL_MapRGB(gSoft.target->format, c.r, c.g, c.b));
+        return;
+    }
+    const auto times = [&](Uint8 v) { return Uint8(div255(uint32_t(v) * c.a)); };
+    if (whole) {
+        // Waits for the next draw: the light mask takes it in its own pass.
+        flushClear();
+        flushWash();
+        gSoft.washPending = true;
+        gSoft.washR = times(c.r);
+        gSoft.washG = times(c.g);
+        gSoft.washB = times(c.b);
+        gSoft.washInva = Uint8(255 - c.a);
+        return;
+    }
+    prepare(false);
+    const uint32_t colour = (uint32_t(times(c.r)) << 16) | (uint32_t(times(c.g)) << 8) | times(c.b);
+    for (int y = y1; y < y2; ++y) washRow(rowOf(gSoft.target, y) + x1, x2 - x1, colour, 255u - c.a);
+}
+
+void softFillRects(const SDL_Rect* rects, int count, SDL_Color c, bool blend) {
+    prepare(false);
+    SDL_Renderer* r = helper();
+    if (!r) return;
+    SDL_SetRenderDrawBlendMode(r, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRects(r, rects, count);
+    SDL_RenderFlush(r);
+}
+
+void softDrawLine(int x1, int y1, int x2, int y2, SDL_Color c, bool blend) {
+    prepare(false);
+    SDL_Renderer* r = helper();
+    if (!r) return;
+    SDL_SetRenderDrawBlendMode(r, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_RenderDrawLine(r, x1, y1, x2, y2);
+    SDL_RenderFlush(r);
+}
+
+SDL_Surface* softFrame() {
+    prepare(false);
+    return gSoft.target;
+}
+
+int softPresent() {
+    SDL_Surface* frame = softFrame();
+    SDL_Surface* window = SDL_GetWindowSurface(gSoft.window);
+    if (!frame || !window) return -1;
+    if (frame != window) {
+        // The window is not 1024 x 768 (resized, full screen, high density):
+        // the picture scaled into the largest rect that fits, black around.
+        const ViewRect v = fitView(window->w, window->h, kScreenW, kScreenH);
+        SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+        SDL_Rect dst{v.x, v.y, v.w, v.h};
+        if (v.w == kScreenW && v.h == kScreenH) SDL_BlitSurface(frame, nullptr, window, &dst);
+        else if (sharpScale(v, kScreenW, kScreenH)) SDL_BlitScaled(frame, nullptr, window, &dst);
+        else SDL_SoftStretchLinear(frame, nullptr, window, &dst);
+    }
+    return SDL_UpdateWindowSurface(gSoft.window) == 0 ? 0 : -1;
+}
