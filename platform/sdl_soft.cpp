@@ -91,21 +91,8 @@ Soft gSoft;
 
 inline uint32_t div255(uint32_t x) { return (x * 0x8081u) >> 23; }  // floor(x / 255), x < 65536
 
-// Per-pixel alpha the way SDL blends a decoded PNG: d + (s - d) * a / 255,
-// truncated towards zero.
-inline uint32_t blendTrunc(uint32_t d, uint32_t s) {
-    const uint32_t a = s >> 24;
-    uint32_t out = d & 0xff000000u;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int sc = (s >> shift) & 255, dc = (d >> shift) & 255;
-        const int c = dc + (sc - dc) * int(a) / 255;
-        out |= uint32_t(c) << shift;
-    }
-    return out;
-}
-
-// The way SDL blends its ARGB surfaces (text): d + floor((s - d) * a / 256),
-// opaque pixels copied.
+// Per-pixel alpha the way SDL's renderer blends a decoded PNG (RGBA bytes):
+// d + floor((s - d) * a / 256), opaque pixels copied.
 inline uint32_t blendShift(uint32_t d, uint32_t s) {
     const uint32_t a = s >> 24;
     if (a == 255) return s;
@@ -119,8 +106,22 @@ inline uint32_t blendShift(uint32_t d, uint32_t s) {
     return out;
 }
 
-// With a blend alpha m < 255: a = A * m / 255, then s * a / 255 + d * (255 - a) / 255,
-// each product floored.
+// SDL's own ARGB surfaces (text): s * a / 256 + d * (255 - a) / 256, each
+// floored; opaque pixels copied, transparent ones left.
+inline uint32_t blendText(uint32_t d, uint32_t s) {
+    const uint32_t a = s >> 24;
+    if (a == 255) return s;
+    if (a == 0) return d;
+    uint32_t out = d & 0xff000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
+        out |= (((sc * a) >> 8) + ((dc * (255 - a)) >> 8)) << shift;
+    }
+    return out;
+}
+
+// With a blend alpha m: a = A * m / 255, then s * a / 255 + d * (255 - a) / 255, each product
+// floored.
 inline uint32_t blendMod(uint32_t d, uint32_t s, uint32_t m) {
     const uint32_t a = div255((s >> 24) * m);
     uint32_t out = d & 0xff000000u;
@@ -150,28 +151,6 @@ inline __m128i alphaOf(__m128i px16) {
 }
 #endif
 
-void blendRowTrunc(uint32_t* d, const uint32_t* s, int n) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 4 <= n; i += 4) {
-        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i out[2];
-        for (int half = 0; half < 2; ++half) {
-            const __m128i s16 = half ? _mm_unpackhi_epi8(sv, zero) : _mm_unpacklo_epi8(sv, zero);
-            const __m128i d16 = half ? _mm_unpackhi_epi8(dv, zero) : _mm_unpacklo_epi8(dv, zero);
-            const __m128i a = alphaOf(s16);
-            const __m128i up = div255v(_mm_mullo_epi16(_mm_subs_epu16(s16, d16), a));
-            const __m128i down = div255v(_mm_mullo_epi16(_mm_subs_epu16(d16, s16), a));
-            out[half] = _mm_sub_epi16(_mm_add_epi16(d16, up), down);
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(out[0], out[1]));
-    }
-#endif
-    for (; i < n; ++i) d[i] = blendTrunc(d[i], s[i]);
-}
-
 void blendRowShift(uint32_t* d, const uint32_t* s, int n) {
     int i = 0;
 #if defined(__SSE2__)
@@ -199,6 +178,35 @@ void blendRowShift(uint32_t* d, const uint32_t* s, int n) {
     }
 #endif
     for (; i < n; ++i) d[i] = blendShift(d[i], s[i]);
+}
+
+void blendRowText(uint32_t* d, const uint32_t* s, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i out[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m128i s16 = half ? _mm_unpackhi_epi8(sv, zero) : _mm_unpacklo_epi8(sv, zero);
+            const __m128i d16 = half ? _mm_unpackhi_epi8(dv, zero) : _mm_unpacklo_epi8(dv, zero);
+            const __m128i a = alphaOf(s16);
+            out[half] = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, a), 8),
+                                      _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a)), 8));
+        }
+        const __m128i blended = _mm_packus_epi16(out[0], out[1]);
+        const __m128i sa = _mm_and_si128(sv, alpha);
+        const __m128i isOpaque = _mm_cmpeq_epi32(sa, alpha);
+        const __m128i isClear = _mm_cmpeq_epi32(sa, zero);
+        const __m128i kept = _mm_or_si128(_mm_and_si128(isOpaque, sv), _mm_and_si128(isClear, dv));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_or_si128(kept, _mm_andnot_si128(_mm_or_si128(isOpaque, isClear), blended)));
+    }
+#endif
+    for (; i < n; ++i) d[i] = blendText(d[i], s[i]);
 }
 
 void blendRowMod(uint32_t* d, const uint32_t* s, int n, uint32_t m) {
@@ -366,10 +374,10 @@ void drawSpans(const SoftImage& img, int x, int y, Uint8 m, bool washUnder) {
             uint32_t* dp = d + sx0 + x;
             const uint32_t* sp0 = src + sx0;
             const int n = sx1 - sx0;
-            if (m != 255) blendRowMod(dp, sp0, n, m);
-            else if (sp.kind == kCopy) std::memcpy(dp, sp0, size_t(n) * 4);
-            else if (img.text) blendRowShift(dp, sp0, n);
-            else blendRowTrunc(dp, sp0, n);
+            if (sp.kind == kCopy && m == 255) std::memcpy(dp, sp0, size_t(n) * 4);
+            else if (m != 255) blendRowMod(dp, sp0, n, m);
+            else if (img.text) blendRowText(dp, sp0, n);
+            else blendRowShift(dp, sp0, n);
         }
     }
 }

@@ -25,3 +25,12 @@ if(TARGET tollavine-tool)
   gtest_discover_tests(tollavine_playthrough_tests DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 900 LABELS playthrough)
 endif()
+
+# The software compositor against SDL's renderer, scene by scene, in one
+# process (the real game headless through the tool's pieces).
+if(TARGET tollavine_tool_core)
+  add_executable(tollavine_picture_tests ${CMAKE_SOURCE_DIR}/tests/tool/picture_test.cpp)
+  target_link_libraries(tollavine_picture_tests PRIVATE tollavine_tool_core GTest::gtest GTest::gtest_main)
+  target_compile_definitions(tollavine_picture_tests PRIVATE TOLLAVINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(tollavine_picture_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+endif()

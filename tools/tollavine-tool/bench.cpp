@@ -13,7 +13,6 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "shell/game.h"
@@ -107,25 +106,58 @@ bool writeSaves(const fs::path& dat, SaveSet set) {
     return writeRecord(dat / "data.dat", &save, sizeof save);
 }
 
-// True while the frame about to run is one of the scene's.
-bool inScene(const BenchScene& sc, const Game& g) {
-    const std::string name = sc.name;
-    const int32_t scene = g.session.scene;
-    if (name == "title") return scene == Title;
-    if (name == "options") return scene == Options;
-    if (name == "gallery") return scene == Gallery;
-    if (name == "event") return scene == Event && g.eventScene.endOverlayTimer == 0;
-    if (name == "play") return scene == Play && g.play.paused == 0;
-    if (name == "pause") return scene == Play && g.play.paused == 1;
-    return scene == Event && g.eventScene.endOverlayTimer > 0;  // gameover
+const BenchScene* sceneNamed(const std::string& name) {
+    for (const BenchScene& sc : kScenes)
+        if (name == sc.name) return &sc;
+    return nullptr;
 }
 
-bool parseRecording(const char* text, std::vector<InputRun>* frames) {
-    std::vector<InputRun> runs;
-    if (!parseInputRecording(text, "bench", &runs)) return false;
+std::vector<InputRun> framesOf(const char* text) {
+    std::vector<InputRun> runs, frames;
+    if (!parseInputRecording(text, "bench", &runs)) return frames;
     for (const InputRun& r : runs)
-        for (long long i = 0; i < r.count; ++i) frames->push_back(r);
-    return true;
+        for (long long i = 0; i < r.count; ++i) frames.push_back(r);
+    return frames;
+}
+
+void step(HeadlessRun& run, const InputRun& keys) {
+    stepHeadless(run, keys);
+    presentHeadless(run);
+}
+
+// The game-over scene: pages on with decide until its picture slides in.
+void pageToTheEnd(HeadlessRun& run) {
+    InputRun decide, none;
+    decide.padBits = 0x10;
+    for (int i = 0; i < 400 && run.code == -1 && run.game->eventScene.endOverlayTimer == 0; ++i)
+        step(run, i % 2 == 0 ? decide : none);
+}
+
+// Up to the first title frame shown (timed), then the way into the scene.
+int enterScene(HeadlessRun& run, const BenchScene& sc, const std::string& binDir,
+               double* startupMs) {
+    const double start = wallMs();
+    if (startHeadless(run, binDir, "", 1, "tollavine-tool bench") != 0) return 1;
+    // Boot reads the saves on the first frame.
+    if (!writeSaves(run.tempDat, sc.saves)) {
+        std::fprintf(stderr, "tollavine-tool bench: cannot write the save files\n");
+        return 1;
+    }
+    const InputRun none;
+    for (int i = 0; i < 10 && run.code == -1 && run.game->session.scene != Title; ++i) step(run, none);
+    step(run, none);
+    if (startupMs) *startupMs = wallMs() - start;
+    for (const InputRun& keys : framesOf(sc.route)) {
+        if (run.code != -1) break;
+        step(run, keys);
+    }
+    if (std::string(sc.name) == "gameover") pageToTheEnd(run);
+    if (run.code != -1 || !inBenchScene(sc.name, *run.game)) {
+        std::fprintf(stderr, "tollavine-tool bench: the way into the %s scene did not lead there\n",
+                     sc.name);
+        return 1;
+    }
+    return 0;
 }
 
 struct SceneFigures {
@@ -133,70 +165,23 @@ struct SceneFigures {
     double startupMs = 0;
 };
 
-// The game-over scene: pages on with decide until its picture slides in.
-bool pageToTheEnd(HeadlessRun& run) {
-    InputRun decide, none;
-    decide.padBits = 0x10;
-    for (int i = 0; i < 400 && run.code == -1; ++i) {
-        if (run.game->eventScene.endOverlayTimer > 0) return true;
-        stepHeadless(run, i % 2 == 0 ? decide : none);
-        presentHeadless(run);
-    }
-    return false;
-}
-
 int runScene(const BenchScene& sc, const std::string& binDir, long long frames,
              SceneFigures* out) {
-    std::vector<InputRun> route, pattern;
-    if (!parseRecording(sc.route, &route) || !parseRecording(sc.pattern, &pattern)) return 1;
-    std::string pattern_ = (fs::temp_directory_path() / "tollavine-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern_.data())) {
-        std::fprintf(stderr, "tollavine-tool bench: cannot make a save folder\n");
-        return 1;
-    }
-    const fs::path dat = pattern_;
-    int status = 0;
-    if (!writeSaves(dat, sc.saves)) {
-        std::fprintf(stderr, "tollavine-tool bench: cannot write the save files\n");
-        status = 1;
-    }
-
     HeadlessRun run;
-    const double start = wallMs();
-    if (status == 0 && startHeadless(run, binDir, dat.string(), 1, "tollavine-tool bench") != 0)
-        status = 1;
-    const InputRun none;
-    if (status == 0) {
-        // Boot, then the first title frame.
-        for (int i = 0; i < 10 && run.code == -1 && run.game->session.scene != Title; ++i) {
-            stepHeadless(run, none);
-            presentHeadless(run);
+    int status = enterScene(run, sc, binDir, &out->startupMs);
+    const std::vector<InputRun> pattern = framesOf(sc.pattern);
+    for (long long i = 0; i < frames && status == 0; ++i) {
+        if (run.code != -1 || !inBenchScene(sc.name, *run.game)) {
+            std::fprintf(stderr, "tollavine-tool bench: not in the %s scene at frame %lld\n",
+                         sc.name, i);
+            status = 1;
+            break;
         }
-        stepHeadless(run, none);
-        presentHeadless(run);
-        out->startupMs = wallMs() - start;
-        for (const InputRun& keys : route) {
-            if (run.code != -1) break;
-            stepHeadless(run, keys);
-            presentHeadless(run);
-        }
-        if (std::string(sc.name) == "gameover") pageToTheEnd(run);
-        for (long long i = 0; i < frames && status == 0; ++i) {
-            if (run.code != -1 || !inScene(sc, *run.game)) {
-                std::fprintf(stderr, "tollavine-tool bench: not in the %s scene at frame %lld\n",
-                             sc.name, i);
-                status = 1;
-                break;
-            }
-            const double t0 = threadCpuMs();
-            stepHeadless(run, pattern[static_cast<size_t>(i) % pattern.size()]);
-            presentHeadless(run);
-            out->frameMs.push_back(threadCpuMs() - t0);
-        }
+        const double t0 = threadCpuMs();
+        step(run, pattern[static_cast<size_t>(i) % pattern.size()]);
+        out->frameMs.push_back(threadCpuMs() - t0);
     }
     if (run.game) stopHeadless(run);
-    std::error_code ec;
-    fs::remove_all(dat, ec);
     return status;
 }
 
@@ -237,6 +222,34 @@ double bareDecodeMs(const std::string& binDir, int* files) {
 }
 
 }  // namespace
+
+std::vector<std::string> benchSceneNames() {
+    std::vector<std::string> names;
+    for (const BenchScene& sc : kScenes) names.push_back(sc.name);
+    return names;
+}
+
+int enterBenchScene(HeadlessRun& run, const std::string& scene, const std::string& binDir) {
+    const BenchScene* sc = sceneNamed(scene);
+    return sc ? enterScene(run, *sc, binDir, nullptr) : 1;
+}
+
+InputRun benchSceneInput(const std::string& scene, long long frame) {
+    const BenchScene* sc = sceneNamed(scene);
+    const std::vector<InputRun> pattern = sc ? framesOf(sc->pattern) : std::vector<InputRun>{};
+    return pattern.empty() ? InputRun{} : pattern[static_cast<size_t>(frame) % pattern.size()];
+}
+
+bool inBenchScene(const std::string& name, const Game& g) {
+    const int32_t scene = g.session.scene;
+    if (name == "title") return scene == Title;
+    if (name == "options") return scene == Options;
+    if (name == "gallery") return scene == Gallery;
+    if (name == "event") return scene == Event && g.eventScene.endOverlayTimer == 0;
+    if (name == "play") return scene == Play && g.play.paused == 0;
+    if (name == "pause") return scene == Play && g.play.paused == 1;
+    return name == "gameover" && scene == Event && g.eventScene.endOverlayTimer > 0;
+}
 
 int runBench(const ToolArgs& args) {
     long long frames = 600;

@@ -150,6 +150,7 @@ int startHeadless(HeadlessRun& run, const std::string& binDir, const std::string
     config.unpaced = 1;
     config.seeded = 1;
     config.seed = seed;
+    config.sdlRenderer = run.sdlRenderer;
     if (platInit(config) != 0) {
         std::fprintf(stderr, "%s: the headless platform did not start\n", who);
         if (!run.tempDat.empty()) fs::remove_all(run.tempDat);
