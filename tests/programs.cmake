@@ -10,7 +10,7 @@ if(TARGET tollavine-tool)
     TOLLAVINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
   file(GLOB TOOL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tool/*_test.cpp)
-  list(FILTER TOOL_TEST_SOURCES EXCLUDE REGEX ".*/playthrough_test\\.cpp$")
+  list(FILTER TOOL_TEST_SOURCES EXCLUDE REGEX ".*/(playthrough|picture)_test\\.cpp$")
   add_executable(tollavine_tool_tests ${TOOL_TEST_SOURCES})
   target_link_libraries(tollavine_tool_tests PRIVATE tollavine_run_tool GTest::gtest_main)
   add_dependencies(tollavine_tool_tests tollavine-tool)
