@@ -46,7 +46,7 @@ struct SoftImage {
     std::vector<uint32_t> rows;      // row y's spans: rows[y] .. rows[y + 1]
     bool opaque = false;             // every pixel alpha 255
     bool text = false;               // blended as SDL blends its own ARGB surfaces
-    SDL_Texture* quadTexture = nullptr;  // on the helper renderer, made on first use
+    SDL_Texture* helperTexture = nullptr;  // on the helper renderer, for quads, made on first use
 };
 
 namespace {
@@ -82,6 +82,8 @@ struct Soft {
     std::map<TurnKey, std::list<std::pair<TurnKey, Turned>>::iterator> turnedIndex;
     std::list<std::pair<TurnKey, Turned>> turned;  // most recent first
     size_t turnedBytes = 0;
+    // Angles drawn this frame and the last without a kept picture.
+    std::set<TurnKey> turnsNow, turnsBefore;
 };
 
 Soft gSoft;
@@ -259,7 +261,7 @@ const uint32_t* rowOf(const SDL_Surface* s, int y) {
 // --- the frame -------------------------------------------------------------
 
 void dropHelper() {
-    for (SoftImage* img : gSoft.images) img->quadTexture = nullptr;  // went with the renderer
+    for (SoftImage* img : gSoft.images) img->helperTexture = nullptr;  // went with the renderer
     if (gSoft.helper) SDL_DestroyRenderer(gSoft.helper);
     if (gSoft.alias) SDL_FreeSurface(gSoft.alias);
     gSoft.helper = nullptr;
@@ -410,7 +412,9 @@ void dropTurnedOf(const SoftImage* img) {
 Turned turnImage(const SoftImage& img, double degrees) {
     Turned out;
     const int w = img.surface->w, h = img.surface->h;
-    const int margin = static_cast<int>(std::ceil(std::sqrt(double(w) * w + double(h) * h))) + 2;
+    // A turned picture stays within the circle through its corners.
+    const int diagonal = static_cast<int>(std::ceil(std::sqrt(double(w) * w + double(h) * h)));
+    const int margin = (diagonal - std::min(w, h)) / 2 + 2;
     SDL_Surface* scratch =
         SDL_CreateRGBSurfaceWithFormat(0, w + 2 * margin, h + 2 * margin, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!scratch) return out;
@@ -471,6 +475,17 @@ const Turned& turned(SoftImage* img, double degrees) {
     return gSoft.turned.front().second;
 }
 
+// The image as a texture of SDL's software renderer, in the decoded file's
+// format as the renderer path holds it: SDL blends by the texture's format.
+SDL_Texture* helperTexture(SDL_Renderer* r, const SoftImage& img) {
+    SDL_Surface* as = SDL_ConvertSurfaceFormat(img.surface, img.loadedFormat, 0);
+    if (!as) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, as);
+    SDL_FreeSurface(as);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
 }  // namespace
 
 // --- the compositor's interface ----------------------------------------------
@@ -511,7 +526,7 @@ void softImageFree(SoftImage* img) {
     if (!img) return;
     dropTurnedOf(img);
     gSoft.images.erase(img);
-    if (img->quadTexture) SDL_DestroyTexture(img->quadTexture);
+    if (img->helperTexture) SDL_DestroyTexture(img->helperTexture);
     SDL_FreeSurface(img->surface);
     delete img;
 }
@@ -524,6 +539,8 @@ void softBeginFrame(Uint8 r, Uint8 g, Uint8 b) {
     gSoft.clearPending = true;
     gSoft.clearColour = SDL_MapRGB(gSoft.target->format, r, g, b);
     gSoft.washPending = false;
+    gSoft.turnsBefore.swap(gSoft.turnsNow);
+    gSoft.turnsNow.clear();
 }
 
 void softDrawImage(SoftImage* img, int x, int y, Uint8 alpha) {
@@ -549,11 +566,27 @@ void softDrawImageRotated(SoftImage* img, int cx, int cy, double angle, Uint8 al
     if (!img || !gSoft.target || alpha == 0) return;
     const int w = img->surface->w, h = img->surface->h;
     // Placed as SDL's renderer places it: the float corner truncated.
-    const int x = static_cast<int>(cx - w / 2.0f);
-    const int y = static_cast<int>(cy - h / 2.0f);
-    const Turned& t = turned(img, angle * 180.0 / M_PI);
+    const float fx = cx - w / 2.0f, fy = cy - h / 2.0f;
+    const double degrees = angle * 180.0 / M_PI;
+    const TurnKey key{img, degrees};
+    // An angle seen for one frame only (the swimmer turning) is drawn as
+    // SDL's renderer draws it; one that stays is turned once and kept.
+    if (!gSoft.turnedIndex.count(key) && !gSoft.turnsBefore.count(key) && !gSoft.turnsNow.count(key)) {
+        gSoft.turnsNow.insert(key);
+        prepare(false);
+        SDL_Renderer* r = helper();
+        SDL_Texture* texture = r ? helperTexture(r, *img) : nullptr;
+        if (!texture) return;
+        SDL_SetTextureAlphaMod(texture, alpha);
+        const SDL_FRect dst{fx, fy, float(w), float(h)};
+        SDL_RenderCopyExF(r, texture, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
+        SDL_RenderFlush(r);
+        SDL_DestroyTexture(texture);
+        return;
+    }
+    const Turned& t = turned(img, degrees);
     if (!t.image) return;
-    softDrawImage(t.image, x + t.dx, y + t.dy, alpha);
+    softDrawImage(t.image, static_cast<int>(fx) + t.dx, static_cast<int>(fy) + t.dy, alpha);
 }
 
 void softDrawImageQuad(SoftImage* img, const SDL_Vertex* v, Uint8 alpha) {
@@ -561,22 +594,13 @@ void softDrawImageQuad(SoftImage* img, const SDL_Vertex* v, Uint8 alpha) {
     prepare(false);
     SDL_Renderer* r = helper();
     if (!r) return;
-    if (!img->quadTexture) {
-        // In the decoded file's format, as the renderer path holds it: SDL
-        // samples and blends a quad by the texture's format.
-        SDL_Surface* as = SDL_ConvertSurfaceFormat(img->surface, img->loadedFormat, 0);
-        if (as) {
-            img->quadTexture = SDL_CreateTextureFromSurface(r, as);
-            SDL_FreeSurface(as);
-        }
-        if (!img->quadTexture) return;
-        SDL_SetTextureBlendMode(img->quadTexture, SDL_BLENDMODE_BLEND);
-    }
+    if (!img->helperTexture) img->helperTexture = helperTexture(r, *img);
+    if (!img->helperTexture) return;
     SDL_Vertex copy[4];
     std::copy(v, v + 4, copy);
     for (SDL_Vertex& c : copy) c.color.a = alpha;
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(r, img->quadTexture, copy, 4, indices, 6);
+    SDL_RenderGeometry(r, img->helperTexture, copy, 4, indices, 6);
     SDL_RenderFlush(r);
 }
 
