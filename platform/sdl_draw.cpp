@@ -125,7 +125,10 @@ void platDrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, i
         {SDL_FPoint{float(x3), float(y3)}, c, SDL_FPoint{1, 1}},
         {SDL_FPoint{float(x4), float(y4)}, c, SDL_FPoint{0, 1}},
     };
-    if (img->soft) return softDrawImageQuad(img->soft, v, c.a);
+    if (img->soft) {
+        const int corners[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
+        return softDrawImageQuad(img->soft, corners, c.a);
+    }
     SDL_SetTextureBlendMode(img->texture, SDL_BLENDMODE_BLEND);
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(gVideo.renderer, img->texture, v, 4, indices, 6);
@@ -141,19 +144,22 @@ void platDrawBox(int x1, int y1, int x2, int y2, uint32_t colour) {
     SDL_RenderFillRect(gVideo.renderer, &r);
 }
 
-void platDrawCircle(int x, int y, int radius, uint32_t colour) {
-    if (!canDraw() || radius < 0) return;
-    // One span a row, so a blended circle covers each pixel once.
+std::vector<SDL_Rect> circleRows(int x, int y, int radius) {
     std::vector<SDL_Rect> rows;
     rows.reserve(2 * static_cast<size_t>(radius) + 1);
     for (int dy = -radius; dy <= radius; ++dy) {
         int dx = static_cast<int>(std::sqrt(double(radius) * radius - double(dy) * dy));
         rows.push_back(SDL_Rect{x - dx, y + dy, 2 * dx + 1, 1});
     }
+    return rows;
+}
+
+void platDrawCircle(int x, int y, int radius, uint32_t colour) {
+    if (!canDraw() || radius < 0) return;
     if (gVideo.soft)
-        return softFillRects(rows.data(), static_cast<int>(rows.size()),
-                             colourOf(colour, blendAlpha()), gVideo.blendMode == 1);
+        return softDrawCircle(x, y, radius, colourOf(colour, blendAlpha()), gVideo.blendMode == 1);
     useDrawColour(colour);
+    const std::vector<SDL_Rect> rows = circleRows(x, y, radius);
     SDL_RenderFillRects(gVideo.renderer, rows.data(), static_cast<int>(rows.size()));
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "platform/sdl_helpers.h"
 
@@ -48,11 +49,15 @@ bool canDraw();
 
 // Drawing (sdl_draw.cpp): releases every image.
 void drawShutdown();
+// A filled circle as one span a row, so a blended circle covers each pixel
+// once.
+std::vector<SDL_Rect> circleRows(int x, int y, int radius);
 
 // The software compositor (sdl_soft.cpp). It draws into the window's own
 // pixels when they are 1024 x 768, else into a picture of its own that the
 // present scales into the window.
-bool softStart(SDL_Window* window);
+// `fullFrames`: never keep a repeated frame, draw each whole.
+bool softStart(SDL_Window* window, bool fullFrames);
 void softStop();
 // The surface converted for drawing (the caller keeps its own); `text`
 // blends it as SDL blends its ARGB surfaces, else as a decoded PNG.
@@ -62,14 +67,18 @@ size_t softImageBytes(const SoftImage* image);
 void softBeginFrame(Uint8 r, Uint8 g, Uint8 b);
 void softDrawImage(SoftImage* image, int x, int y, Uint8 alpha);
 void softDrawImageRotated(SoftImage* image, int cx, int cy, double angle, Uint8 alpha);
-void softDrawImageQuad(SoftImage* image, const SDL_Vertex* corners, Uint8 alpha);
+// Corners x1, y1 .. x4, y4: top-left, top-right, bottom-right, bottom-left.
+void softDrawImageQuad(SoftImage* image, const int* corners, Uint8 alpha);
 // x2, y2 exclusive.
 void softFillBox(int x1, int y1, int x2, int y2, SDL_Color colour, bool blend);
-void softFillRects(const SDL_Rect* rects, int count, SDL_Color colour, bool blend);
+void softDrawCircle(int x, int y, int radius, SDL_Color colour, bool blend);
 void softDrawLine(int x1, int y1, int x2, int y2, SDL_Color colour, bool blend);
 // The frame as drawn so far.
 SDL_Surface* softFrame();
 int softPresent();
+// The window's pixels were lost (exposed, resized): the next frame is drawn
+// whole and shown.
+void softInvalidate();
 
 // Text (sdl_text.cpp).
 bool textInit();

@@ -88,6 +88,36 @@ struct Soft {
 
 Soft gSoft;
 
+// The frame's draws, kept in order (see "the frame's list" below).
+enum OpKind : uint8_t { kOpClear, kOpImage, kOpRotated, kOpQuad, kOpBox, kOpCircle, kOpLine };
+
+struct Op {
+    OpKind kind;
+    bool blend = false;
+    Uint8 alpha = 255;
+    SDL_Color colour{0, 0, 0, 0};
+    SoftImage* image = nullptr;
+    double angle = 0;
+    int v[8] = {};
+    bool operator==(const Op& o) const {
+        return kind == o.kind && blend == o.blend && alpha == o.alpha && colour.r == o.colour.r &&
+               colour.g == o.colour.g && colour.b == o.colour.b && colour.a == o.colour.a &&
+               image == o.image && angle == o.angle && std::equal(v, v + 8, o.v);
+    }
+};
+
+struct FrameList {
+    std::vector<Op> ops, last;
+    size_t done = 0;             // ops already drawn this frame
+    bool lastShown = false;      // `last` is what the target holds
+    bool broken = false;         // this frame was drawn in parts: keep nothing
+    SDL_Surface* lastTarget = nullptr;
+    bool unchanged = false;      // this frame is the last one again
+    bool fullFrames = false;     // keep nothing: every frame drawn whole
+};
+
+FrameList gList;
+
 // --- pixel arithmetic ------------------------------------------------------
 // dst, src: ARGB8888 words. Only the colour channels of the frame matter.
 
@@ -384,8 +414,10 @@ void drawSpans(const SoftImage& img, int x, int y, Uint8 m, bool washUnder) {
     }
 }
 
+void freeImage(SoftImage* img);
+
 void freeTurned(Turned& t) {
-    if (t.image) softImageFree(t.image);
+    if (t.image) freeImage(t.image);
     t.image = nullptr;
 }
 
@@ -490,8 +522,10 @@ SDL_Texture* helperTexture(SDL_Renderer* r, const SoftImage& img) {
 
 // --- the compositor's interface ----------------------------------------------
 
-bool softStart(SDL_Window* window) {
+bool softStart(SDL_Window* window, bool fullFrames) {
     gSoft = Soft{};
+    gList = FrameList{};
+    gList.fullFrames = fullFrames;
     gSoft.window = window;
     gSoft.canvas = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!gSoft.canvas) return false;
@@ -507,6 +541,7 @@ void softStop() {
     gSoft.turnedIndex.clear();
     if (gSoft.canvas) SDL_FreeSurface(gSoft.canvas);
     gSoft = Soft{};
+    gList = FrameList{};
 }
 
 SoftImage* softImageFromSurface(SDL_Surface* loaded, Uint32 loadedFormat, bool text) {
@@ -522,8 +557,9 @@ SoftImage* softImageFromSurface(SDL_Surface* loaded, Uint32 loadedFormat, bool t
     return img;
 }
 
-void softImageFree(SoftImage* img) {
-    if (!img) return;
+namespace {
+
+void freeImage(SoftImage* img) {
     dropTurnedOf(img);
     gSoft.images.erase(img);
     if (img->helperTexture) SDL_DestroyTexture(img->helperTexture);
@@ -531,19 +567,22 @@ void softImageFree(SoftImage* img) {
     delete img;
 }
 
+}  // namespace
+
+
 size_t softImageBytes(const SoftImage* img) { return imageBytes(img); }
 
-void softBeginFrame(Uint8 r, Uint8 g, Uint8 b) {
-    SDL_Surface* window = SDL_GetWindowSurface(gSoft.window);
-    gSoft.target = isWindowPixels(window) ? window : gSoft.canvas;
+namespace {
+
+void execClear(SDL_Color c) {
     gSoft.clearPending = true;
-    gSoft.clearColour = SDL_MapRGB(gSoft.target->format, r, g, b);
+    gSoft.clearColour = SDL_MapRGB(gSoft.target->format, c.r, c.g, c.b);
     gSoft.washPending = false;
     gSoft.turnsBefore.swap(gSoft.turnsNow);
     gSoft.turnsNow.clear();
 }
 
-void softDrawImage(SoftImage* img, int x, int y, Uint8 alpha) {
+void execImage(SoftImage* img, int x, int y, Uint8 alpha) {
     if (!img || !gSoft.target || alpha == 0) return;
     const int w = img->surface->w, h = img->surface->h;
     if (x >= kScreenW || y >= kScreenH || x + w <= 0 || y + h <= 0) return;
@@ -562,7 +601,7 @@ void softDrawImage(SoftImage* img, int x, int y, Uint8 alpha) {
     drawSpans(*img, x, y, alpha, false);
 }
 
-void softDrawImageRotated(SoftImage* img, int cx, int cy, double angle, Uint8 alpha) {
+void execRotated(SoftImage* img, int cx, int cy, double angle, Uint8 alpha) {
     if (!img || !gSoft.target || alpha == 0) return;
     const int w = img->surface->w, h = img->surface->h;
     // Placed as SDL's renderer places it: the float corner truncated.
@@ -586,25 +625,28 @@ void softDrawImageRotated(SoftImage* img, int cx, int cy, double angle, Uint8 al
     }
     const Turned& t = turned(img, degrees);
     if (!t.image) return;
-    softDrawImage(t.image, static_cast<int>(fx) + t.dx, static_cast<int>(fy) + t.dy, alpha);
+    execImage(t.image, static_cast<int>(fx) + t.dx, static_cast<int>(fy) + t.dy, alpha);
 }
 
-void softDrawImageQuad(SoftImage* img, const SDL_Vertex* v, Uint8 alpha) {
+void execQuad(SoftImage* img, const int* corners, Uint8 alpha) {
     if (!img || alpha == 0) return;
     prepare(false);
     SDL_Renderer* r = helper();
     if (!r) return;
     if (!img->helperTexture) img->helperTexture = helperTexture(r, *img);
     if (!img->helperTexture) return;
+    const SDL_Color colour{255, 255, 255, alpha};
     SDL_Vertex copy[4];
-    std::copy(v, v + 4, copy);
-    for (SDL_Vertex& c : copy) c.color.a = alpha;
+    const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i)
+        copy[i] = SDL_Vertex{SDL_FPoint{float(corners[2 * i]), float(corners[2 * i + 1])}, colour,
+                             SDL_FPoint{u[i], v[i]}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(r, img->helperTexture, copy, 4, indices, 6);
     SDL_RenderFlush(r);
 }
 
-void softFillBox(int x1, int y1, int x2, int y2, SDL_Color c, bool blend) {
+void execBox(int x1, int y1, int x2, int y2, SDL_Color c, bool blend) {
     if (!gSoft.target) return;
     x1 = std::max(x1, 0);
     y1 = std::max(y1, 0);
@@ -636,17 +678,18 @@ void softFillBox(int x1, int y1, int x2, int y2, SDL_Color c, bool blend) {
     for (int y = y1; y < y2; ++y) washRow(rowOf(gSoft.target, y) + x1, x2 - x1, colour, 255u - c.a);
 }
 
-void softFillRects(const SDL_Rect* rects, int count, SDL_Color c, bool blend) {
+void execCircle(int x, int y, int radius, SDL_Color c, bool blend) {
     prepare(false);
     SDL_Renderer* r = helper();
     if (!r) return;
     SDL_SetRenderDrawBlendMode(r, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRects(r, rects, count);
+    const std::vector<SDL_Rect> rows = circleRows(x, y, radius);
+    SDL_RenderFillRects(r, rows.data(), static_cast<int>(rows.size()));
     SDL_RenderFlush(r);
 }
 
-void softDrawLine(int x1, int y1, int x2, int y2, SDL_Color c, bool blend) {
+void execLine(int x1, int y1, int x2, int y2, SDL_Color c, bool blend) {
     prepare(false);
     SDL_Renderer* r = helper();
     if (!r) return;
@@ -656,8 +699,131 @@ void softDrawLine(int x1, int y1, int x2, int y2, SDL_Color c, bool blend) {
     SDL_RenderFlush(r);
 }
 
-SDL_Surface* softFrame() {
+// --- the frame's list -------------------------------------------------------
+// Draws are kept in order and done when the frame is shown or read. A frame
+// whose list is the last one's again (a menu waiting for a key, a paused
+// game) is already in the window's pixels and costs nothing.
+
+
+void execute(const Op& op) {
+    switch (op.kind) {
+    case kOpClear: execClear(op.colour); break;
+    case kOpImage: execImage(op.image, op.v[0], op.v[1], op.alpha); break;
+    case kOpRotated: execRotated(op.image, op.v[0], op.v[1], op.angle, op.alpha); break;
+    case kOpQuad: execQuad(op.image, op.v, op.alpha); break;
+    case kOpBox: execBox(op.v[0], op.v[1], op.v[2], op.v[3], op.colour, op.blend); break;
+    case kOpCircle: execCircle(op.v[0], op.v[1], op.v[2], op.colour, op.blend); break;
+    case kOpLine: execLine(op.v[0], op.v[1], op.v[2], op.v[3], op.colour, op.blend); break;
+    }
+}
+
+// Draws what the list holds so far.
+void drawList() {
+    if (gList.done == 0 && gList.lastShown && gList.lastTarget == gSoft.target && gList.ops == gList.last) {
+        gList.unchanged = true;
+        gList.done = gList.ops.size();
+        return;
+    }
+    if (gList.done < gList.ops.size()) gList.unchanged = false;
+    for (; gList.done < gList.ops.size(); ++gList.done) execute(gList.ops[gList.done]);
     prepare(false);
+}
+
+void record(const Op& op) {
+    if (!gSoft.target) return;
+    gList.ops.push_back(op);
+}
+
+}  // namespace
+
+void softImageFree(SoftImage* img) {
+    if (!img) return;
+    // A listed draw may name it: done now, and no list names it afterwards.
+    if (gSoft.target && gList.done < gList.ops.size()) drawList();
+    gList.broken = true;
+    gList.lastShown = false;
+    gList.last.clear();
+    freeImage(img);
+}
+
+void softBeginFrame(Uint8 r, Uint8 g, Uint8 b) {
+    SDL_Surface* window = SDL_GetWindowSurface(gSoft.window);
+    gSoft.target = isWindowPixels(window) ? window : gSoft.canvas;
+    gList.ops.clear();
+    gList.done = 0;
+    gList.broken = false;
+    gList.unchanged = false;
+    Op op{kOpClear};
+    op.colour = SDL_Color{r, g, b, 255};
+    record(op);
+}
+
+void softDrawImage(SoftImage* img, int x, int y, Uint8 alpha) {
+    if (!img) return;
+    Op op{kOpImage};
+    op.image = img;
+    op.alpha = alpha;
+    op.v[0] = x;
+    op.v[1] = y;
+    record(op);
+}
+
+void softDrawImageRotated(SoftImage* img, int cx, int cy, double angle, Uint8 alpha) {
+    if (!img) return;
+    Op op{kOpRotated};
+    op.image = img;
+    op.alpha = alpha;
+    op.angle = angle;
+    op.v[0] = cx;
+    op.v[1] = cy;
+    record(op);
+}
+
+void softDrawImageQuad(SoftImage* img, const int* corners, Uint8 alpha) {
+    if (!img) return;
+    Op op{kOpQuad};
+    op.image = img;
+    op.alpha = alpha;
+    std::copy(corners, corners + 8, op.v);
+    record(op);
+}
+
+void softFillBox(int x1, int y1, int x2, int y2, SDL_Color colour, bool blend) {
+    Op op{kOpBox};
+    op.colour = colour;
+    op.blend = blend;
+    op.v[0] = x1;
+    op.v[1] = y1;
+    op.v[2] = x2;
+    op.v[3] = y2;
+    record(op);
+}
+
+void softDrawCircle(int x, int y, int radius, SDL_Color colour, bool blend) {
+    Op op{kOpCircle};
+    op.colour = colour;
+    op.blend = blend;
+    op.v[0] = x;
+    op.v[1] = y;
+    op.v[2] = radius;
+    record(op);
+}
+
+void softDrawLine(int x1, int y1, int x2, int y2, SDL_Color colour, bool blend) {
+    Op op{kOpLine};
+    op.colour = colour;
+    op.blend = blend;
+    op.v[0] = x1;
+    op.v[1] = y1;
+    op.v[2] = x2;
+    op.v[3] = y2;
+    record(op);
+}
+
+void softInvalidate() { gList.lastShown = false; }
+
+SDL_Surface* softFrame() {
+    if (gSoft.target) drawList();
     return gSoft.target;
 }
 
@@ -665,6 +831,16 @@ int softPresent() {
     SDL_Surface* frame = softFrame();
     SDL_Surface* window = SDL_GetWindowSurface(gSoft.window);
     if (!frame || !window) return -1;
+    // The list kept for the next frame's comparison.
+    gList.last.swap(gList.ops);
+    gList.ops.clear();
+    gList.done = 0;
+    gList.lastShown = !gList.broken && !gList.fullFrames;
+    gList.lastTarget = frame;
+    const bool unchanged = gList.unchanged && frame == window;
+    gList.unchanged = false;
+    // Nothing new to show.
+    if (unchanged) return 0;
     if (frame != window) {
         // The window is not 1024 x 768 (resized, full screen, high density):
         // the picture scaled into the largest rect that fits, black around.

@@ -135,7 +135,7 @@ bool startDrawing(const PlatformConfig& config) {
     if (config.sdlRenderer) return createRenderer(true);
     // Straight to the window system's shared memory, not through GL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    gVideo.soft = softStart(gVideo.window);
+    gVideo.soft = softStart(gVideo.window, config.fullFrames != 0);
     return gVideo.soft || createRenderer(true);
 }
 
@@ -239,6 +239,9 @@ int platProcessMessages() {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) gFrame.closed = 1;
+            if (gVideo.soft && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                softInvalidate();
             break;
         default:
             inputHandleEvent(e);

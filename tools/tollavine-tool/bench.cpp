@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kBenchHelp[] =
-    "usage: tollavine-tool bench [--frames N] [--bin DIR]\n"
+    "usage: tollavine-tool bench [--frames N] [--full] [--bin DIR]\n"
     "Runs the game headless (offscreen video, no sound card, unpaced) through\n"
     "a fixed way into each scene and measures N frames of it (default 600):\n"
     "  title     the title menu, idle\n"
@@ -39,6 +39,9 @@ const char kBenchHelp[] =
     "present, on the game's thread); then 'startup MS': the median time from\n"
     "start-up to the first title frame shown. On standard error it notes how\n"
     "long bare decoding of the files loaded at start takes, for comparison.\n"
+    "A frame that repeats the last one exactly (a menu waiting for a key) is\n"
+    "left as it is on the screen and costs next to nothing; --full draws every\n"
+    "frame whole, for the cost of a frame that changes.\n"
     "Asserts nothing; exits 1 only when a scene cannot be reached.\n";
 
 double threadCpuMs() {
@@ -165,9 +168,10 @@ struct SceneFigures {
     double startupMs = 0;
 };
 
-int runScene(const BenchScene& sc, const std::string& binDir, long long frames,
+int runScene(const BenchScene& sc, const std::string& binDir, long long frames, bool full,
              SceneFigures* out) {
     HeadlessRun run;
+    run.fullFrames = full ? 1 : 0;
     int status = enterScene(run, sc, binDir, &out->startupMs);
     const std::vector<InputRun> pattern = framesOf(sc.pattern);
     for (long long i = 0; i < frames && status == 0; ++i) {
@@ -253,11 +257,16 @@ bool inBenchScene(const std::string& name, const Game& g) {
 
 int runBench(const ToolArgs& args) {
     long long frames = 600;
+    bool full = false;
     const std::vector<std::string>& a = args.rest;
     for (size_t i = 0; i < a.size(); ++i) {
         if (a[i] == "--help" || a[i] == "-h") {
             std::fputs(kBenchHelp, stdout);
             return 0;
+        }
+        if (a[i] == "--full") {
+            full = true;
+            continue;
         }
         if (a[i] == "--frames" && i + 1 < a.size()) {
             if (!parseWholeNumber(a[++i], &frames) || frames < 1 || frames > 1000000) {
@@ -274,7 +283,7 @@ int runBench(const ToolArgs& args) {
     std::vector<double> startups;
     for (const BenchScene& sc : kScenes) {
         SceneFigures f;
-        if (runScene(sc, args.binDir, frames, &f) != 0) return 1;
+        if (runScene(sc, args.binDir, frames, full, &f) != 0) return 1;
         std::printf("%s %zu %.3f %.3f\n", sc.name, f.frameMs.size(), percentile(f.frameMs, 50),
                     percentile(f.frameMs, 90));
         std::fflush(stdout);

@@ -151,6 +151,7 @@ int startHeadless(HeadlessRun& run, const std::string& binDir, const std::string
     config.seeded = 1;
     config.seed = seed;
     config.sdlRenderer = run.sdlRenderer;
+    config.fullFrames = run.fullFrames;
     if (platInit(config) != 0) {
         std::fprintf(stderr, "%s: the headless platform did not start\n", who);
         if (!run.tempDat.empty()) fs::remove_all(run.tempDat);

@@ -19,7 +19,7 @@ const char kUsage[] =
     "  link M K F                     print a map link field\n"
     "  sim [--input FILE] [--frames N] [--seed S] [--dat DIR] [--trace]\n"
     "      [--shot FRAME:FILE]...     run the game headless\n"
-    "  bench [--frames N]             frame costs of each scene, headless\n"
+    "  bench [--frames N] [--full]    frame costs of each scene, headless\n"
     "--bin DIR names the content folder (default: the bin the game uses).\n";
 
 }  // namespace

@@ -64,6 +64,7 @@ struct HeadlessRun {
     std::unique_ptr<Game> game;
     ScriptedInput input;
     int sdlRenderer = 0;  // set before the start: PlatformConfig::sdlRenderer
+    int fullFrames = 0;   // and PlatformConfig::fullFrames
     std::string tempDat;  // the save folder made for this run, removed at the end
     int code = -1;        // -1 while the game goes on, else its exit code
 };
