@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kBenchHelp[] =
-    "usage: tollavine-tool bench [--frames N] [--full] [--bin DIR]\n"
+    "usage: tollavine-tool bench [--frames N] [--full] [--window] [--bin DIR]\n"
     "Runs the game headless (offscreen video, no sound card, unpaced) through\n"
     "a fixed way into each scene and measures N frames of it (default 600):\n"
     "  title     the title menu, idle\n"
@@ -42,6 +42,11 @@ const char kBenchHelp[] =
     "A frame that repeats the last one exactly (a menu waiting for a key) is\n"
     "left as it is on the screen and costs next to nothing; --full draws every\n"
     "frame whole, for the cost of a frame that changes.\n"
+    "--window runs each scene in a real window instead (it needs a display,\n"
+    "such as Xvfb), shown at 60 frames a second as the game shows it, and\n"
+    "prints 'SCENE FRAMES FPS LATE_PERCENT CPU_PERCENT': frames a second over\n"
+    "the measured frames, the share of intervals between frames over 20 ms, and\n"
+    "the processor time of the whole program as a share of one core.\n"
     "Asserts nothing; exits 1 only when a scene cannot be reached.\n";
 
 double threadCpuMs() {
@@ -166,14 +171,27 @@ int enterScene(HeadlessRun& run, const BenchScene& sc, const std::string& binDir
 struct SceneFigures {
     std::vector<double> frameMs;
     double startupMs = 0;
+    // With a window: wall times between frames shown, and the program's
+    // processor time over the whole.
+    std::vector<double> intervalMs;
+    double wallMs = 0, processMs = 0;
 };
 
+double processCpuMs() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 int runScene(const BenchScene& sc, const std::string& binDir, long long frames, bool full,
-             SceneFigures* out) {
+             bool windowed, SceneFigures* out) {
     HeadlessRun run;
     run.fullFrames = full ? 1 : 0;
+    run.windowed = windowed ? 1 : 0;
     int status = enterScene(run, sc, binDir, &out->startupMs);
     const std::vector<InputRun> pattern = framesOf(sc.pattern);
+    const double wall0 = wallMs(), process0 = processCpuMs();
+    double shown = wall0;
     for (long long i = 0; i < frames && status == 0; ++i) {
         if (run.code != -1 || !inBenchScene(sc.name, *run.game)) {
             std::fprintf(stderr, "tollavine-tool bench: not in the %s scene at frame %lld\n",
@@ -184,7 +202,12 @@ int runScene(const BenchScene& sc, const std::string& binDir, long long frames, 
         const double t0 = threadCpuMs();
         step(run, pattern[static_cast<size_t>(i) % pattern.size()]);
         out->frameMs.push_back(threadCpuMs() - t0);
+        const double now = wallMs();
+        out->intervalMs.push_back(now - shown);
+        shown = now;
     }
+    out->wallMs = wallMs() - wall0;
+    out->processMs = processCpuMs() - process0;
     if (run.game) stopHeadless(run);
     return status;
 }
@@ -257,15 +280,15 @@ bool inBenchScene(const std::string& name, const Game& g) {
 
 int runBench(const ToolArgs& args) {
     long long frames = 600;
-    bool full = false;
+    bool full = false, windowed = false;
     const std::vector<std::string>& a = args.rest;
     for (size_t i = 0; i < a.size(); ++i) {
         if (a[i] == "--help" || a[i] == "-h") {
             std::fputs(kBenchHelp, stdout);
             return 0;
         }
-        if (a[i] == "--full") {
-            full = true;
+        if (a[i] == "--full" || a[i] == "--window") {
+            (a[i] == "--full" ? full : windowed) = true;
             continue;
         }
         if (a[i] == "--frames" && i + 1 < a.size()) {
@@ -283,9 +306,20 @@ int runBench(const ToolArgs& args) {
     std::vector<double> startups;
     for (const BenchScene& sc : kScenes) {
         SceneFigures f;
-        if (runScene(sc, args.binDir, frames, full, &f) != 0) return 1;
-        std::printf("%s %zu %.3f %.3f\n", sc.name, f.frameMs.size(), percentile(f.frameMs, 50),
-                    percentile(f.frameMs, 90));
+        if (runScene(sc, args.binDir, frames, full, windowed, &f) != 0) return 1;
+        if (windowed) {
+            // The first interval runs from the way in; it is no frame's.
+            const size_t n = f.intervalMs.size() > 1 ? f.intervalMs.size() - 1 : 0;
+            const long late = std::count_if(f.intervalMs.begin() + (n ? 1 : 0), f.intervalMs.end(),
+                                            [](double ms) { return ms > 20.0; });
+            double span = 0;
+            for (size_t k = 1; k < f.intervalMs.size(); ++k) span += f.intervalMs[k];
+            std::printf("%s %zu %.2f %.2f %.1f\n", sc.name, n, span > 0 ? n * 1000.0 / span : 0.0,
+                        n ? 100.0 * late / n : 0.0, f.wallMs > 0 ? 100.0 * f.processMs / f.wallMs : 0.0);
+        } else {
+            std::printf("%s %zu %.3f %.3f\n", sc.name, f.frameMs.size(), percentile(f.frameMs, 50),
+                        percentile(f.frameMs, 90));
+        }
         std::fflush(stdout);
         startups.push_back(f.startupMs);
     }
