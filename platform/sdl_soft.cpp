@@ -33,15 +33,18 @@ namespace {
 enum SpanKind : uint8_t { kCopy, kBlend };
 
 struct Span {
+    uint32_t at;  // first pixel in SoftImage::pixels
     uint16_t x, len;
     uint8_t kind;
 };
 
 }  // namespace
 
+// The pixels of the runs alone (ARGB8888): a transparent run takes no room.
 struct SoftImage {
-    SDL_Surface* surface = nullptr;  // ARGB8888
+    int w = 0, h = 0;
     Uint32 loadedFormat = 0;         // the decoded file's format, for SDL's renderer
+    std::vector<uint32_t> pixels;
     std::vector<Span> spans;
     std::vector<uint32_t> rows;      // row y's spans: rows[y] .. rows[y + 1]
     bool opaque = false;             // every pixel alpha 255
@@ -66,7 +69,7 @@ struct TurnKey {
     }
 };
 
-constexpr size_t kTurnedBytes = 24u << 20;  // bound of the turned pictures kept
+constexpr size_t kTurnedBytes = 8u << 20;  // bound of the turned pictures kept
 
 struct Soft {
     SDL_Window* window = nullptr;
@@ -343,9 +346,11 @@ bool isWindowPixels(const SDL_Surface* s) {
 
 // --- images ----------------------------------------------------------------
 
-void buildSpans(SoftImage& img) {
-    SDL_Surface* s = img.surface;
+void buildSpans(SoftImage& img, const SDL_Surface* s) {
+    img.w = s->w;
+    img.h = s->h;
     img.spans.clear();
+    img.pixels.clear();
     img.rows.assign(size_t(s->h) + 1, 0);
     bool opaque = true;
     std::vector<Span> row;
@@ -371,7 +376,7 @@ void buildSpans(SoftImage& img) {
                     row.back().len = static_cast<uint16_t>(end - row.back().x);
                     row.back().kind = kBlend;
                 } else {
-                    row.push_back(Span{uint16_t(x), uint16_t(end - x), kind});
+                    row.push_back(Span{0, uint16_t(x), uint16_t(end - x), kind});
                 }
             } else if (end - x < 4 && !row.empty() && row.back().x + row.back().len == x &&
                        end < s->w) {
@@ -380,8 +385,14 @@ void buildSpans(SoftImage& img) {
             }
             x = end;
         }
+        for (Span& sp : row) {
+            sp.at = static_cast<uint32_t>(img.pixels.size());
+            img.pixels.insert(img.pixels.end(), p + sp.x, p + sp.x + sp.len);
+        }
         img.spans.insert(img.spans.end(), row.begin(), row.end());
     }
+    img.pixels.shrink_to_fit();
+    img.spans.shrink_to_fit();
     img.rows[s->h] = static_cast<uint32_t>(img.spans.size());
     img.opaque = opaque && s->w > 0 && s->h > 0;
 }
@@ -390,13 +401,11 @@ void buildSpans(SoftImage& img) {
 // under each row of a full-screen image just before the row is drawn.
 void drawSpans(const SoftImage& img, int x, int y, Uint8 m, bool washUnder) {
     SDL_Surface* t = gSoft.target;
-    const SDL_Surface* s = img.surface;
-    const int y0 = std::max(0, -y), y1 = std::min(s->h, t->h - y);
+    const int y0 = std::max(0, -y), y1 = std::min(img.h, t->h - y);
     const uint32_t wash = (uint32_t(gSoft.washR) << 16) | (uint32_t(gSoft.washG) << 8) | gSoft.washB;
     for (int sy = y0; sy < y1; ++sy) {
         uint32_t* d = rowOf(t, sy + y);
         if (washUnder) washRow(d, t->w, wash, gSoft.washInva);
-        const uint32_t* src = rowOf(s, sy);
         for (uint32_t k = img.rows[sy]; k < img.rows[sy + 1]; ++k) {
             const Span& sp = img.spans[k];
             int sx0 = sp.x, sx1 = sp.x + sp.len;
@@ -404,7 +413,7 @@ void drawSpans(const SoftImage& img, int x, int y, Uint8 m, bool washUnder) {
             sx1 = std::min(sx1, t->w - x);
             if (sx1 <= sx0) continue;
             uint32_t* dp = d + sx0 + x;
-            const uint32_t* sp0 = src + sx0;
+            const uint32_t* sp0 = img.pixels.data() + sp.at + (sx0 - sp.x);
             const int n = sx1 - sx0;
             if (sp.kind == kCopy && m == 255) std::memcpy(dp, sp0, size_t(n) * 4);
             else if (m != 255) blendRowMod(dp, sp0, n, m);
@@ -416,13 +425,25 @@ void drawSpans(const SoftImage& img, int x, int y, Uint8 m, bool washUnder) {
 
 void freeImage(SoftImage* img);
 
+// The whole picture again (transparent where no run is), for SDL to draw.
+SDL_Surface* unpack(const SoftImage& img) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.w, img.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int y = 0; y < img.h; ++y)
+        for (uint32_t k = img.rows[y]; k < img.rows[y + 1]; ++k) {
+            const Span& sp = img.spans[k];
+            std::memcpy(rowOf(s, y) + sp.x, img.pixels.data() + sp.at, size_t(sp.len) * 4);
+        }
+    return s;
+}
+
 void freeTurned(Turned& t) {
     if (t.image) freeImage(t.image);
     t.image = nullptr;
 }
 
 size_t imageBytes(const SoftImage* img) {
-    return img ? size_t(img->surface->pitch) * img->surface->h + img->spans.size() * sizeof(Span) : 0;
+    return img ? img->pixels.size() * 4 + img->spans.size() * sizeof(Span) + img->rows.size() * 4 : 0;
 }
 
 void dropTurnedOf(const SoftImage* img) {
@@ -443,7 +464,7 @@ void dropTurnedOf(const SoftImage* img) {
 // alpha), cut to what it covers.
 Turned turnImage(const SoftImage& img, double degrees) {
     Turned out;
-    const int w = img.surface->w, h = img.surface->h;
+    const int w = img.w, h = img.h;
     // A turned picture stays within the circle through its corners.
     const int diagonal = static_cast<int>(std::ceil(std::sqrt(double(w) * w + double(h) * h)));
     const int margin = (diagonal - std::min(w, h)) / 2 + 2;
@@ -451,7 +472,9 @@ Turned turnImage(const SoftImage& img, double degrees) {
         SDL_CreateRGBSurfaceWithFormat(0, w + 2 * margin, h + 2 * margin, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!scratch) return out;
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(scratch);
-    SDL_Texture* t = r ? SDL_CreateTextureFromSurface(r, img.surface) : nullptr;
+    SDL_Surface* whole = unpack(img);
+    SDL_Texture* t = r && whole ? SDL_CreateTextureFromSurface(r, whole) : nullptr;
+    if (whole) SDL_FreeSurface(whole);
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
         SDL_FRect dst{float(margin), float(margin), float(w), float(h)};
@@ -510,7 +533,9 @@ const Turned& turned(SoftImage* img, double degrees) {
 // The image as a texture of SDL's software renderer, in the decoded file's
 // format as the renderer path holds it: SDL blends by the texture's format.
 SDL_Texture* helperTexture(SDL_Renderer* r, const SoftImage& img) {
-    SDL_Surface* as = SDL_ConvertSurfaceFormat(img.surface, img.loadedFormat, 0);
+    SDL_Surface* whole = unpack(img);
+    SDL_Surface* as = whole ? SDL_ConvertSurfaceFormat(whole, img.loadedFormat, 0) : nullptr;
+    if (whole) SDL_FreeSurface(whole);
     if (!as) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, as);
     SDL_FreeSurface(as);
@@ -527,11 +552,7 @@ bool softStart(SDL_Window* window, bool fullFrames) {
     gList = FrameList{};
     gList.fullFrames = fullFrames;
     gSoft.window = window;
-    gSoft.canvas = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!gSoft.canvas) return false;
-    SDL_SetSurfaceBlendMode(gSoft.canvas, SDL_BLENDMODE_NONE);
-    gSoft.target = gSoft.canvas;
-    return true;
+    return window != nullptr;
 }
 
 void softStop() {
@@ -549,10 +570,10 @@ SoftImage* softImageFromSurface(SDL_Surface* loaded, Uint32 loadedFormat, bool t
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) return nullptr;
     SoftImage* img = new SoftImage;
-    img->surface = argb;
     img->loadedFormat = loadedFormat;
     img->text = text;
-    buildSpans(*img);
+    buildSpans(*img, argb);
+    SDL_FreeSurface(argb);
     gSoft.images.insert(img);
     return img;
 }
@@ -563,7 +584,6 @@ void freeImage(SoftImage* img) {
     dropTurnedOf(img);
     gSoft.images.erase(img);
     if (img->helperTexture) SDL_DestroyTexture(img->helperTexture);
-    SDL_FreeSurface(img->surface);
     delete img;
 }
 
@@ -584,7 +604,7 @@ void execClear(SDL_Color c) {
 
 void execImage(SoftImage* img, int x, int y, Uint8 alpha) {
     if (!img || !gSoft.target || alpha == 0) return;
-    const int w = img->surface->w, h = img->surface->h;
+    const int w = img->w, h = img->h;
     if (x >= kScreenW || y >= kScreenH || x + w <= 0 || y + h <= 0) return;
     const bool whole = x <= 0 && y <= 0 && x + w >= kScreenW && y + h >= kScreenH;
     if (whole && img->opaque && alpha == 255) {
@@ -603,7 +623,7 @@ void execImage(SoftImage* img, int x, int y, Uint8 alpha) {
 
 void execRotated(SoftImage* img, int cx, int cy, double angle, Uint8 alpha) {
     if (!img || !gSoft.target || alpha == 0) return;
-    const int w = img->surface->w, h = img->surface->h;
+    const int w = img->w, h = img->h;
     // Placed as SDL's renderer places it: the float corner truncated.
     const float fx = cx - w / 2.0f, fy = cy - h / 2.0f;
     const double degrees = angle * 180.0 / M_PI;
@@ -748,7 +768,24 @@ void softImageFree(SoftImage* img) {
 
 void softBeginFrame(Uint8 r, Uint8 g, Uint8 b) {
     SDL_Surface* window = SDL_GetWindowSurface(gSoft.window);
-    gSoft.target = isWindowPixels(window) ? window : gSoft.canvas;
+    if (isWindowPixels(window)) {
+        gSoft.target = window;
+    } else {
+        // A picture of its own, made when first needed, in the window's
+        // format where that is one the compositor draws in.
+        const Uint32 format = window && window->format->format == SDL_PIXELFORMAT_RGB888
+                                  ? SDL_PIXELFORMAT_RGB888
+                                  : SDL_PIXELFORMAT_ARGB8888;
+        if (gSoft.canvas && gSoft.canvas->format->format != format) {
+            SDL_FreeSurface(gSoft.canvas);
+            gSoft.canvas = nullptr;
+        }
+        if (!gSoft.canvas) {
+            gSoft.canvas = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, format);
+            if (gSoft.canvas) SDL_SetSurfaceBlendMode(gSoft.canvas, SDL_BLENDMODE_NONE);
+        }
+        gSoft.target = gSoft.canvas;
+    }
     gList.ops.clear();
     gList.done = 0;
     gList.broken = false;
@@ -848,7 +885,8 @@ int softPresent() {
         SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
         SDL_Rect dst{v.x, v.y, v.w, v.h};
         if (v.w == kScreenW && v.h == kScreenH) SDL_BlitSurface(frame, nullptr, window, &dst);
-        else if (sharpScale(v, kScreenW, kScreenH)) SDL_BlitScaled(frame, nullptr, window, &dst);
+        else if (sharpScale(v, kScreenW, kScreenH) || frame->format->format != window->format->format)
+            SDL_BlitScaled(frame, nullptr, window, &dst);
         else SDL_SoftStretchLinear(frame, nullptr, window, &dst);
     }
     return SDL_UpdateWindowSurface(gSoft.window) == 0 ? 0 : -1;

@@ -404,6 +404,46 @@ TEST_F(SdlPlatformTest, ARepeatedFrameShowsTheSamePictureAndAChangedOneTheChange
     EXPECT_RGB(at(70, 20), 0, 255, 0, 0);
 }
 
+TEST_F(SdlPlatformTest, AnyWindowSizeShowsThePictureScaledWithBlackBars) {
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        int w, h;
+        int inX, inY;    // a window pixel inside the red quarter
+        int barX, barY;  // a window pixel of the bars (-1: none)
+    } cases[] = {
+        {1300, 768, 138 + 500, 380, 100, 100},   // 1:1, bars at the sides
+        {2048, 1536, 1020, 760, -1, -1},         // 2x, sharp
+        {1280, 1100, 600, 70 + 400, 640, 30},    // 1.25x, filtered, bars above and below
+    };
+    for (const Case& c : cases) {
+        SDL_SetWindowSize(window, c.w, c.h);
+        platProcessMessages();
+        platSetBackgroundColor(0, 0, 255);
+        ASSERT_EQ(platClearScreen(), 0);
+        platDrawBox(0, 0, 512, 384, platColor(255, 0, 0));
+        ASSERT_EQ(platPresent(), 0);
+        SDL_Surface* shown = SDL_GetWindowSurface(window);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->w, c.w) << "the offscreen window did not resize";
+        auto pixel = [&](int x, int y) {
+            Uint8 r, g, b;
+            SDL_GetRGB(static_cast<Uint32*>(shown->pixels)[y * shown->pitch / 4 + x], shown->format, &r, &g, &b);
+            return Rgb{r, g, b};
+        };
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_RGB(pixel(c.inX, c.inY), 255, 0, 0, 0);
+        if (c.barX >= 0) {
+            EXPECT_RGB(pixel(c.barX, c.barY), 0, 0, 0, 0);
+        }
+        // The screenshot is the 1024 x 768 picture whatever the window.
+        takeShot();
+        EXPECT_RGB(at(511, 383), 255, 0, 0, 0);
+        EXPECT_RGB(at(512, 384), 0, 0, 255, 0);
+    }
+}
+
 TEST_F(SdlPlatformTest, LongSoundsStreamAndStillPlayAsEffectsShortOnesStillLoop) {
     if (!SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "no audio driver, not even the dummy one";
     const int track = platLoadSound(writeWav("track.wav", 8.0).c_str());
