@@ -346,11 +346,38 @@ bool isWindowPixels(const SDL_Surface* s) {
 
 // --- images ----------------------------------------------------------------
 
+inline uint32_t abgrToArgb(uint32_t p) {
+    return (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+}
+
+// A picture without alpha (RGB24, as decoded from an RGB PNG): one copied
+// run a row.
+void buildOpaque(SoftImage& img, const SDL_Surface* s) {
+    img.w = s->w;
+    img.h = s->h;
+    img.opaque = s->w > 0 && s->h > 0;
+    img.spans.clear();
+    img.rows.assign(size_t(s->h) + 1, 0);
+    img.pixels.resize(size_t(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y) {
+        img.rows[y] = static_cast<uint32_t>(y);
+        img.spans.push_back(Span{uint32_t(y) * uint32_t(s->w), 0, uint16_t(s->w), kCopy});
+        const Uint8* p = static_cast<const Uint8*>(s->pixels) + size_t(y) * s->pitch;
+        uint32_t* out = img.pixels.data() + size_t(y) * s->w;
+        for (int x = 0; x < s->w; ++x, p += 3)
+            out[x] = 0xff000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    }
+    img.rows[s->h] = static_cast<uint32_t>(s->h);
+}
+
+// `s` is ARGB8888, or ABGR8888 (a decoded PNG with alpha) turned as it is
+// copied.
 void buildSpans(SoftImage& img, const SDL_Surface* s) {
     img.w = s->w;
     img.h = s->h;
     img.spans.clear();
     img.pixels.clear();
+    // The alpha byte is the top one in both layouts.
     img.rows.assign(size_t(s->h) + 1, 0);
     bool opaque = true;
     std::vector<Span> row;
@@ -385,15 +412,27 @@ void buildSpans(SoftImage& img, const SDL_Surface* s) {
             }
             x = end;
         }
-        for (Span& sp : row) {
-            sp.at = static_cast<uint32_t>(img.pixels.size());
-            img.pixels.insert(img.pixels.end(), p + sp.x, p + sp.x + sp.len);
-        }
         img.spans.insert(img.spans.end(), row.begin(), row.end());
     }
-    img.pixels.shrink_to_fit();
-    img.spans.shrink_to_fit();
     img.rows[s->h] = static_cast<uint32_t>(img.spans.size());
+    img.spans.shrink_to_fit();
+    size_t total = 0;
+    for (Span& sp : img.spans) {
+        sp.at = static_cast<uint32_t>(total);
+        total += sp.len;
+    }
+    img.pixels.resize(total);
+    const bool swap = s->format->format == SDL_PIXELFORMAT_ABGR8888;
+    for (int y = 0; y < s->h; ++y) {
+        const uint32_t* p = rowOf(s, y);
+        for (uint32_t k = img.rows[y]; k < img.rows[y + 1]; ++k) {
+            const Span& sp = img.spans[k];
+            uint32_t* out = img.pixels.data() + sp.at;
+            if (!swap) std::memcpy(out, p + sp.x, size_t(sp.len) * 4);
+            else
+                for (int i = 0; i < sp.len; ++i) out[i] = abgrToArgb(p[sp.x + i]);
+        }
+    }
     img.opaque = opaque && s->w > 0 && s->h > 0;
 }
 
@@ -567,13 +606,23 @@ void softStop() {
 
 SoftImage* softImageFromSurface(SDL_Surface* loaded, Uint32 loadedFormat, bool text) {
     if (!loaded) return nullptr;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    const Uint32 format = loaded->format->format;
+    if (format == SDL_PIXELFORMAT_RGB24 && loaded->w > 0 && loaded->w <= 65535 && !SDL_MUSTLOCK(loaded)) {
+        SoftImage* img = new SoftImage;
+        img->loadedFormat = loadedFormat;
+        img->text = text;
+        buildOpaque(*img, loaded);
+        gSoft.images.insert(img);
+        return img;
+    }
+    const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
+    SDL_Surface* argb = direct ? loaded : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) return nullptr;
     SoftImage* img = new SoftImage;
     img->loadedFormat = loadedFormat;
     img->text = text;
     buildSpans(*img, argb);
-    SDL_FreeSurface(argb);
+    if (argb != loaded) SDL_FreeSurface(argb);
     gSoft.images.insert(img);
     return img;
 }
