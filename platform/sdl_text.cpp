@@ -108,9 +108,17 @@ TTF_Font* openFace(int size) {
                                   : TTF_OpenFontIndex(gText.facePath.c_str(), size, gText.faceIndex);
     }
     gText.faceSearched = true;
+    // The shipped face first; the machine's faces are asked for only without
+    // one (fontconfig's start-up is slow).
     std::vector<std::pair<std::string, long>> candidates;
     std::string shipped = contentFace();
-    if (!shipped.empty()) candidates.emplace_back(shipped, 0);
+    if (!shipped.empty()) {
+        if (TTF_Font* font = TTF_OpenFontIndex(shipped.c_str(), size, 0)) {
+            gText.facePath = shipped;
+            gText.faceIndex = 0;
+            return font;
+        }
+    }
     for (auto& f : systemFaces()) candidates.push_back(f);
     for (auto& [path, index] : candidates) {
         if (TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, index)) {

@@ -36,9 +36,10 @@ const char kBenchHelp[] =
     "  gameover  the game-over scene's last page as its picture slides in\n"
     "Prints one line a scene, 'SCENE FRAMES MEDIAN_MS P90_MS': the median and\n"
     "90th percentile of the processor time of one frame (update, draw and\n"
-    "present, on the game's thread); then 'startup MS': the median time from\n"
-    "start-up to the first title frame shown. On standard error it notes how\n"
-    "long bare decoding of the files loaded at start takes, for comparison.\n"
+    "present, on the game's thread); then 'startup MS': the median processor\n"
+    "time from start-up to the first title frame shown. On standard error it\n"
+    "notes the processor time of bare decoding of the files loaded at start\n"
+    "(median of three), for comparison.\n"
     "A frame that repeats the last one exactly (a menu waiting for a key) is\n"
     "left as it is on the screen and costs next to nothing; --full draws every\n"
     "frame whole, for the cost of a frame that changes.\n"
@@ -144,7 +145,7 @@ void pageToTheEnd(HeadlessRun& run) {
 // Up to the first title frame shown (timed), then the way into the scene.
 int enterScene(HeadlessRun& run, const BenchScene& sc, const std::string& binDir,
                double* startupMs) {
-    const double start = wallMs();
+    const double start = threadCpuMs();
     if (startHeadless(run, binDir, "", 1, "tollavine-tool bench") != 0) return 1;
     // Boot reads the saves on the first frame.
     if (!writeSaves(run.tempDat, sc.saves)) {
@@ -154,7 +155,7 @@ int enterScene(HeadlessRun& run, const BenchScene& sc, const std::string& binDir
     const InputRun none;
     for (int i = 0; i < 10 && run.code == -1 && run.game->session.scene != Title; ++i) step(run, none);
     step(run, none);
-    if (startupMs) *startupMs = wallMs() - start;
+    if (startupMs) *startupMs = threadCpuMs() - start;
     for (const InputRun& keys : framesOf(sc.route)) {
         if (run.code != -1) break;
         step(run, keys);
@@ -228,7 +229,7 @@ double bareDecodeMs(const std::string& binDir, int* files) {
     config.headless = 1;
     if (platInit(config) != 0) return -1;
     Game g;
-    const double start = wallMs();
+    const double start = threadCpuMs();
     *files = 0;
     for (const CatalogueEntry& e : catalogueEntries(g.images)) {
         if (SDL_Surface* s = IMG_Load(platResolvePath(e.path).c_str())) {
@@ -243,7 +244,7 @@ double bareDecodeMs(const std::string& binDir, int* files) {
             ++*files;
         }
     }
-    const double ms = wallMs() - start;
+    const double ms = threadCpuMs() - start;
     platShutdown();
     return ms;
 }
@@ -325,9 +326,10 @@ int runBench(const ToolArgs& args) {
     }
     std::printf("startup %.1f\n", percentile(startups, 50));
     int files = 0;
-    const double decode = bareDecodeMs(args.binDir, &files);
-    if (decode >= 0)
+    std::vector<double> decodes;
+    for (int i = 0; i < 3; ++i) decodes.push_back(bareDecodeMs(args.binDir, &files));
+    if (decodes[0] >= 0)
         std::fprintf(stderr, "bench: bare decode of the %d files loaded whole at start: %.1f ms\n",
-                     files, decode);
+                     files, percentile(decodes, 50));
     return 0;
 }
