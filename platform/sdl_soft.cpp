@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <cstring>
 #include <list>
@@ -126,55 +127,46 @@ FrameList gList;
 
 inline uint32_t div255(uint32_t x) { return (x * 0x8081u) >> 23; }  // floor(x / 255), x < 65536
 
+// Each colour channel of the source and the frame through f; the frame's
+// alpha byte is kept.
+template <typename F>
+inline uint32_t perChannel(uint32_t d, uint32_t s, F f) {
+    uint32_t out = d & 0xff000000u;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= (uint32_t(f(int((s >> shift) & 255), int((d >> shift) & 255))) & 255u) << shift;
+    return out;
+}
+
 // Per-pixel alpha the way SDL's renderer blends a decoded PNG (RGBA bytes):
 // d + floor((s - d) * a / 256), opaque pixels copied.
 inline uint32_t blendShift(uint32_t d, uint32_t s) {
-    const uint32_t a = s >> 24;
+    const int a = int(s >> 24);
     if (a == 255) return s;
     if (a == 0) return d;
-    uint32_t out = d & 0xff000000u;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int sc = (s >> shift) & 255, dc = (d >> shift) & 255;
-        const int c = dc + (((sc - dc) * int(a)) >> 8);
-        out |= uint32_t(c & 255) << shift;
-    }
-    return out;
+    return perChannel(d, s, [a](int sc, int dc) { return dc + (((sc - dc) * a) >> 8); });
 }
 
 // SDL's own ARGB surfaces (text): s * a / 256 + d * (255 - a) / 256, each
 // floored; opaque pixels copied, transparent ones left.
 inline uint32_t blendText(uint32_t d, uint32_t s) {
-    const uint32_t a = s >> 24;
+    const int a = int(s >> 24);
     if (a == 255) return s;
     if (a == 0) return d;
-    uint32_t out = d & 0xff000000u;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
-        out |= (((sc * a) >> 8) + ((dc * (255 - a)) >> 8)) << shift;
-    }
-    return out;
+    return perChannel(d, s, [a](int sc, int dc) { return ((sc * a) >> 8) + ((dc * (255 - a)) >> 8); });
 }
 
-// With a blend alpha m: a = A * m / 255, then s * a / 255 + d * (255 - a) / 255, each product
-// floored.
+// With a blend alpha m: a = A * m / 255, then s * a / 255 + d * (255 - a) / 255,
+// each product floored.
 inline uint32_t blendMod(uint32_t d, uint32_t s, uint32_t m) {
     const uint32_t a = div255((s >> 24) * m);
-    uint32_t out = d & 0xff000000u;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
-        out |= (div255(sc * a) + div255(dc * (255 - a))) << shift;
-    }
-    return out;
+    return perChannel(d, s, [a](int sc, int dc) {
+        return int(div255(uint32_t(sc) * a) + div255(uint32_t(dc) * (255 - a)));
+    });
 }
 
 // A box blended over: c + d * (255 - a) / 255 with c already times a.
 inline uint32_t washPixel(uint32_t d, uint32_t c, uint32_t inva) {
-    uint32_t out = d & 0xff000000u;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const uint32_t dc = (d >> shift) & 255;
-        out |= (((c >> shift) & 255) + div255(dc * inva)) << shift;
-    }
-    return out;
+    return perChannel(d, c, [inva](int cc, int dc) { return int(uint32_t(cc) + div255(uint32_t(dc) * inva)); });
 }
 
 #if defined(__SSE2__)
@@ -186,86 +178,78 @@ inline __m128i alphaOf(__m128i px16) {
 }
 #endif
 
-void blendRowShift(uint32_t* d, const uint32_t* s, int n) {
+// The loop every blend shares: four pixels at a time in 16-bit lanes, the
+// rest one by one. K gives `lanes` (two pixels' channels blended), `keep`
+// (whole pixels taken over from the source or the frame) and `pixel` (one
+// pixel, the same arithmetic in plain integers).
+template <typename K>
+void blendRow(uint32_t* d, const uint32_t* s, int n, const K& k) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i round = _mm_set1_epi16(255);
-    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
     for (; i + 4 <= n; i += 4) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i out[2];
-        for (int half = 0; half < 2; ++half) {
-            const __m128i s16 = half ? _mm_unpackhi_epi8(sv, zero) : _mm_unpacklo_epi8(sv, zero);
-            const __m128i d16 = half ? _mm_unpackhi_epi8(dv, zero) : _mm_unpacklo_epi8(dv, zero);
-            const __m128i a = alphaOf(s16);
-            const __m128i up = _mm_srli_epi16(_mm_mullo_epi16(_mm_subs_epu16(s16, d16), a), 8);
-            const __m128i down = _mm_srli_epi16(
-                _mm_add_epi16(_mm_mullo_epi16(_mm_subs_epu16(d16, s16), a), round), 8);
-            out[half] = _mm_sub_epi16(_mm_add_epi16(d16, up), down);
-        }
-        const __m128i blended = _mm_packus_epi16(out[0], out[1]);
-        // Opaque pixels are copied whole.
-        const __m128i isOpaque = _mm_cmpeq_epi32(_mm_and_si128(sv, opaque), opaque);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                         _mm_or_si128(_mm_and_si128(isOpaque, sv), _mm_andnot_si128(isOpaque, blended)));
+        const __m128i lo = k.lanes(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+        const __m128i hi = k.lanes(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), k.keep(sv, dv, _mm_packus_epi16(lo, hi)));
     }
 #endif
-    for (; i < n; ++i) d[i] = blendShift(d[i], s[i]);
+    for (; i < n; ++i) d[i] = k.pixel(d[i], s[i]);
 }
 
-void blendRowText(uint32_t* d, const uint32_t* s, int n) {
-    int i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(255);
+// Where the source is opaque it is taken whole; where it is transparent
+// (with `clear`) the frame stays.
+inline __m128i keepWhole(__m128i sv, __m128i dv, __m128i blended, bool clear) {
     const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
-    for (; i + 4 <= n; i += 4) {
-        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i out[2];
-        for (int half = 0; half < 2; ++half) {
-            const __m128i s16 = half ? _mm_unpackhi_epi8(sv, zero) : _mm_unpacklo_epi8(sv, zero);
-            const __m128i d16 = half ? _mm_unpackhi_epi8(dv, zero) : _mm_unpacklo_epi8(dv, zero);
-            const __m128i a = alphaOf(s16);
-            out[half] = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, a), 8),
-                                      _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a)), 8));
-        }
-        const __m128i blended = _mm_packus_epi16(out[0], out[1]);
-        const __m128i sa = _mm_and_si128(sv, alpha);
-        const __m128i isOpaque = _mm_cmpeq_epi32(sa, alpha);
-        const __m128i isClear = _mm_cmpeq_epi32(sa, zero);
-        const __m128i kept = _mm_or_si128(_mm_and_si128(isOpaque, sv), _mm_and_si128(isClear, dv));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                         _mm_or_si128(kept, _mm_andnot_si128(_mm_or_si128(isOpaque, isClear), blended)));
-    }
-#endif
-    for (; i < n; ++i) d[i] = blendText(d[i], s[i]);
+    const __m128i sa = _mm_and_si128(sv, alpha);
+    const __m128i opaque = _mm_cmpeq_epi32(sa, alpha);
+    __m128i out = _mm_or_si128(_mm_and_si128(opaque, sv), _mm_andnot_si128(opaque, blended));
+    if (!clear) return out;
+    const __m128i none = _mm_cmpeq_epi32(sa, _mm_setzero_si128());
+    return _mm_or_si128(_mm_and_si128(none, dv), _mm_andnot_si128(none, out));
 }
+#endif
 
-void blendRowMod(uint32_t* d, const uint32_t* s, int n, uint32_t m) {
-    int i = 0;
+struct ShiftBlend {
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i mv = _mm_set1_epi16(short(m));
-    const __m128i full = _mm_set1_epi16(255);
-    for (; i + 4 <= n; i += 4) {
-        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i out[2];
-        for (int half = 0; half < 2; ++half) {
-            const __m128i s16 = half ? _mm_unpackhi_epi8(sv, zero) : _mm_unpacklo_epi8(sv, zero);
-            const __m128i d16 = half ? _mm_unpackhi_epi8(dv, zero) : _mm_unpacklo_epi8(dv, zero);
-            const __m128i a = div255v(_mm_mullo_epi16(alphaOf(s16), mv));
-            out[half] = _mm_add_epi16(div255v(_mm_mullo_epi16(s16, a)),
-                                      div255v(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a))));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(out[0], out[1]));
+    __m128i lanes(__m128i s16, __m128i d16) const {
+        const __m128i a = alphaOf(s16);
+        const __m128i up = _mm_srli_epi16(_mm_mullo_epi16(_mm_subs_epu16(s16, d16), a), 8);
+        const __m128i down = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_subs_epu16(d16, s16), a), _mm_set1_epi16(255)), 8);
+        return _mm_sub_epi16(_mm_add_epi16(d16, up), down);
     }
+    __m128i keep(__m128i sv, __m128i dv, __m128i blended) const { return keepWhole(sv, dv, blended, false); }
 #endif
-    for (; i < n; ++i) d[i] = blendMod(d[i], s[i], m);
-}
+    uint32_t pixel(uint32_t d, uint32_t s) const { return blendShift(d, s); }
+};
+
+struct TextBlend {
+#if defined(__SSE2__)
+    __m128i lanes(__m128i s16, __m128i d16) const {
+        const __m128i a = alphaOf(s16);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, a), 8),
+                             _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(255), a)), 8));
+    }
+    __m128i keep(__m128i sv, __m128i dv, __m128i blended) const { return keepWhole(sv, dv, blended, true); }
+#endif
+    uint32_t pixel(uint32_t d, uint32_t s) const { return blendText(d, s); }
+};
+
+struct ModBlend {
+    uint32_t m;
+#if defined(__SSE2__)
+    __m128i lanes(__m128i s16, __m128i d16) const {
+        const __m128i a = div255v(_mm_mullo_epi16(alphaOf(s16), _mm_set1_epi16(short(m))));
+        return _mm_add_epi16(div255v(_mm_mullo_epi16(s16, a)),
+                             div255v(_mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+    }
+    __m128i keep(__m128i, __m128i, __m128i blended) const { return blended; }
+#endif
+    uint32_t pixel(uint32_t d, uint32_t s) const { return blendMod(d, s, m); }
+};
 
 void washRow(uint32_t* d, int n, uint32_t colour, uint32_t inva) {
     int i = 0;
@@ -452,9 +436,9 @@ void drawSpans(const SoftImage& img, int x, int y, Uint8 m, bool washUnder) {
             const uint32_t* sp0 = img.pixels.data() + sp.at + (sx0 - sp.x);
             const int n = sx1 - sx0;
             if (sp.kind == kCopy && m == 255) std::memcpy(dp, sp0, size_t(n) * 4);
-            else if (m != 255) blendRowMod(dp, sp0, n, m);
-            else if (img.text) blendRowText(dp, sp0, n);
-            else blendRowShift(dp, sp0, n);
+            else if (m != 255) blendRow(dp, sp0, n, ModBlend{m});
+            else if (img.text) blendRow(dp, sp0, n, TextBlend{});
+            else blendRow(dp, sp0, n, ShiftBlend{});
         }
     }
 }
@@ -800,6 +784,22 @@ void record(const Op& op) {
     gList.ops.push_back(op);
 }
 
+// A draw of an image, or of a shape in a colour, with its numbers.
+Op listed(OpKind kind, SoftImage* image, Uint8 alpha, std::initializer_list<int> v) {
+    Op op{kind};
+    op.image = image;
+    op.alpha = alpha;
+    std::copy(v.begin(), v.end(), op.v);
+    return op;
+}
+Op listed(OpKind kind, SDL_Color colour, bool blend, std::initializer_list<int> v) {
+    Op op{kind};
+    op.colour = colour;
+    op.blend = blend;
+    std::copy(v.begin(), v.end(), op.v);
+    return op;
+}
+
 }  // namespace
 
 void softImageFree(SoftImage* img) {
@@ -842,65 +842,33 @@ void softBeginFrame(Uint8 r, Uint8 g, Uint8 b) {
 }
 
 void softDrawImage(SoftImage* img, int x, int y, Uint8 alpha) {
-    if (!img) return;
-    Op op{kOpImage};
-    op.image = img;
-    op.alpha = alpha;
-    op.v[0] = x;
-    op.v[1] = y;
-    record(op);
+    if (img) record(listed(kOpImage, img, alpha, {x, y}));
 }
 
 void softDrawImageRotated(SoftImage* img, int cx, int cy, double angle, Uint8 alpha) {
     if (!img) return;
-    Op op{kOpRotated};
-    op.image = img;
-    op.alpha = alpha;
+    Op op = listed(kOpRotated, img, alpha, {cx, cy});
     op.angle = angle;
-    op.v[0] = cx;
-    op.v[1] = cy;
     record(op);
 }
 
 void softDrawImageQuad(SoftImage* img, const int* corners, Uint8 alpha) {
     if (!img) return;
-    Op op{kOpQuad};
-    op.image = img;
-    op.alpha = alpha;
+    Op op = listed(kOpQuad, img, alpha, {});
     std::copy(corners, corners + 8, op.v);
     record(op);
 }
 
 void softFillBox(int x1, int y1, int x2, int y2, SDL_Color colour, bool blend) {
-    Op op{kOpBox};
-    op.colour = colour;
-    op.blend = blend;
-    op.v[0] = x1;
-    op.v[1] = y1;
-    op.v[2] = x2;
-    op.v[3] = y2;
-    record(op);
+    record(listed(kOpBox, colour, blend, {x1, y1, x2, y2}));
 }
 
 void softDrawCircle(int x, int y, int radius, SDL_Color colour, bool blend) {
-    Op op{kOpCircle};
-    op.colour = colour;
-    op.blend = blend;
-    op.v[0] = x;
-    op.v[1] = y;
-    op.v[2] = radius;
-    record(op);
+    record(listed(kOpCircle, colour, blend, {x, y, radius}));
 }
 
 void softDrawLine(int x1, int y1, int x2, int y2, SDL_Color colour, bool blend) {
-    Op op{kOpLine};
-    op.colour = colour;
-    op.blend = blend;
-    op.v[0] = x1;
-    op.v[1] = y1;
-    op.v[2] = x2;
-    op.v[3] = y2;
-    record(op);
+    record(listed(kOpLine, colour, blend, {x1, y1, x2, y2}));
 }
 
 void softInvalidate() { gList.lastShown = false; }
