@@ -133,8 +133,13 @@ bool createRenderer(bool software) {
 bool startDrawing(const PlatformConfig& config) {
     if (!config.headless && createRenderer(false)) return true;
     if (config.sdlRenderer) return createRenderer(true);
-    // Straight to the window system's shared memory, not through GL.
+    // Straight to the window system's shared memory, not through GL; where
+    // the window system has none, through whatever SDL can give.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(gVideo.window)) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+        if (!SDL_GetWindowSurface(gVideo.window)) return createRenderer(true);
+    }
     gVideo.soft = softStart(gVideo.window, config.fullFrames != 0);
     return gVideo.soft || createRenderer(true);
 }
