@@ -41,6 +41,9 @@ void drawShutdown();
 // Text (sdl_text.cpp).
 bool textInit();
 void textShutdown();
+// The string in the font, fill over edge, as a new surface the caller
+// frees; nullptr for an unknown font, an empty string or a failure.
+SDL_Surface* renderTextSurface(int font, const char* sjis, uint32_t colour, uint32_t edgeColour);
 
 // Sound (sdl_sound.cpp): false without an audio device.
 bool soundInit();

@@ -31,7 +31,7 @@ TEST_F(ToolTest, EventsPrintsEveryRowInRecordOrder) {
 TEST_F(ToolTest, EventsWithoutATableFailsNamingTheFile) {
     ToolRun run = tool("events");
     EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.err.find(content.path + "/e/events.txt:0: error:"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(content.path + "/e/events.txt: error:"), std::string::npos) << run.err;
 }
 
 TEST_F(ToolTest, CheckFindsEventTableMistakes) {
@@ -47,8 +47,8 @@ TEST_F(ToolTest, CheckFindsEventTableMistakes) {
              file + ":2: error: event 7 already has row 0 (line 1); this row is never found",
              file + ":3: error: floorTile 40 is outside 0..34",
              file + ":3: error: linkedEvent 9 has no row",
-             content.path + "/pic/map/100.png:0: error: image is missing",
-             content.path + "/sound/bgm/title.ogg:0: error: sound is missing",
+             content.path + "/pic/map/100.png: error: image is missing",
+             content.path + "/sound/bgm/title.ogg: error: sound is missing",
          })
         EXPECT_NE(run.out.find(expected + "\n"), std::string::npos) << expected;
     EXPECT_NE(run.out.find(" errors, "), std::string::npos);
