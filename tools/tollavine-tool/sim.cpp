@@ -123,10 +123,9 @@ int runSim(const ToolArgs& args) {
     // The game can end before the frames asked for (Escape, the window).
     for (const Shot& shot : shots) {
         if (shot.frame >= frame) {
-            std::fprintf(stderr,
-                         "tollavine-tool sim: error: no screenshot %s: the game ended after frame "
-                         "%lld, before frame %lld\n",
-                         shot.file.c_str(), frame - 1, shot.frame);
+            toolError(shot.file, 0,
+                      "no screenshot: the game ended after frame " + std::to_string(frame - 1) +
+                          ", before frame " + std::to_string(shot.frame));
             status = 1;
         }
     }
