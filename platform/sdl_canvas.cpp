@@ -44,6 +44,15 @@ SDL_Surface* fileSurface(const char* path) {
 
 }  // namespace
 
+void canvasShutdown() {
+    Canvases& c = canvases();
+    for (auto& [handle, surface] : c.canvases) SDL_FreeSurface(surface);
+    for (auto& [path, surface] : c.files)
+        if (surface) SDL_FreeSurface(surface);
+    c.canvases.clear();
+    c.files.clear();
+}
+
 int platCanvasCreate(int width, int height) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return -1;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);

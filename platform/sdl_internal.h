@@ -37,6 +37,9 @@ SDL_Color colourOf(uint32_t c, Uint8 alpha = 255);
 
 // Drawing (sdl_draw.cpp): releases every image.
 void drawShutdown();
+// Canvases (sdl_canvas.cpp): frees the canvases left and the image files
+// decoded for them.
+void canvasShutdown();
 
 // Text (sdl_text.cpp).
 bool textInit();

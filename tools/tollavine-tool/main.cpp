@@ -31,9 +31,14 @@ int main(int argc, char** argv) {
         std::fputs(toolHelp().c_str(), stdout);
         return 0;
     }
+    if (!commandHelp(command)) {
+        std::fprintf(stderr, "tollavine-tool: unknown command '%s'\n\n%s", command.c_str(),
+                     toolHelp().c_str());
+        return 2;
+    }
     ToolArgs args;
     for (int i = 2; i < argc; ++i) {
-        if (isHelp(argv[i]) && commandHelp(command)) {
+        if (isHelp(argv[i])) {
             std::printf("usage: %s", commandHelp(command));
             return 0;
         }
@@ -62,7 +67,5 @@ int main(int argc, char** argv) {
     if (command == "script") return runScript(args);
     if (command == "link") return runLink(args);
     if (command == "sim") return runSim(args);
-    std::fprintf(stderr, "tollavine-tool: unknown command '%s'\n\n%s", command.c_str(),
-                 toolHelp().c_str());
-    return 2;
+    return 2;  // every command with a help has its line above
 }
