@@ -31,7 +31,6 @@ struct CheckReport {
 // The event table as `check` sees it: the loaded rows, and the file line
 // (from 1) each data row came from (0 for rows the file does not fill).
 struct CheckedTable {
-    bool opened = false;
     std::vector<int> rowLines = std::vector<int>(20, 0);
 };
 CheckedTable readCheckedTable(EventTable& table);

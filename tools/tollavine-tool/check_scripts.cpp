@@ -71,8 +71,6 @@ void checkScripts(CheckReport& report) {
                 report.error(path, 0,
                              "script has no page, but " + expecter + " plays a scene of event " +
                                  std::to_string(id));
-            else
-                report.warning(path, 0, "script is empty");
             continue;
         }
         const bool utf8 = reportUtf8File(report, path, text);
