@@ -11,6 +11,12 @@ namespace {
 
 bool isHelp(const char* word) { return !std::strcmp(word, "--help") || !std::strcmp(word, "-h"); }
 
+int unknownCommand(const std::string& command) {
+    std::fprintf(stderr, "tollavine-tool: unknown command '%s'\n\n%s", command.c_str(),
+                 toolHelp().c_str());
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,14 +37,11 @@ int main(int argc, char** argv) {
         std::fputs(toolHelp().c_str(), stdout);
         return 0;
     }
-    if (!commandHelp(command)) {
-        std::fprintf(stderr, "tollavine-tool: unknown command '%s'\n\n%s", command.c_str(),
-                     toolHelp().c_str());
-        return 2;
-    }
+    // A command is known by its help or by its line below; one without a
+    // help entry answers --help itself.
     ToolArgs args;
     for (int i = 2; i < argc; ++i) {
-        if (isHelp(argv[i])) {
+        if (isHelp(argv[i]) && commandHelp(command)) {
             std::printf("usage: %s", commandHelp(command));
             return 0;
         }
@@ -57,6 +60,7 @@ int main(int argc, char** argv) {
         args.shownBin = shownDefaultBin(args.binDir);
     }
     if (!fs::is_directory(args.binDir)) {
+        if (!commandHelp(command)) return unknownCommand(command);
         toolError(args.shownBin, 0, "not a folder");
         return 1;
     }
@@ -67,5 +71,5 @@ int main(int argc, char** argv) {
     if (command == "script") return runScript(args);
     if (command == "link") return runLink(args);
     if (command == "sim") return runSim(args);
-    return 2;  // every command with a help has its line above
+    return unknownCommand(command);
 }
