@@ -106,6 +106,11 @@ int deleteScript12(const std::string& bin) {
     return 0;
 }
 
+int deleteEventTable(const std::string& bin) {
+    fs::remove(bin + "/e/events.txt");
+    return 0;
+}
+
 struct BrokenCase {
     const char* name;
     int (*damage)(const std::string& bin);
@@ -188,6 +193,9 @@ TEST(BrokenContent, CheckNamesEachMistakeWithItsExitCode) {
           "a scene of event 12",
           "1 error, 0 warnings"},
          {}},
+        {"the event table deleted", deleteEventTable, 1,
+         {"BIN/e/events.txt: error: cannot open the event table", "1 error, 0 warnings"},
+         {"glyph"}},
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.name);

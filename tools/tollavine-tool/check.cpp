@@ -95,6 +95,7 @@ CheckedTable readCheckedTable(EventTable& table) {
     CheckedTable checked;
     std::string text;
     if (platReadTextFile(kEventTableFile, &text) != 0) return checked;
+    checked.opened = true;
     parseEventTable(table, text);
     // Which file line fills which row, as the loader reads them.
     std::istringstream lines(text);

@@ -30,7 +30,10 @@ struct CheckReport {
 
 // The event table as `check` sees it: the loaded rows, and the file line
 // (from 1) each data row came from (0 for rows the file does not fill).
+// Without the file the rows say nothing of the content: rules about rows
+// then stay silent, the missing file being the one finding.
 struct CheckedTable {
+    bool opened = false;
     std::vector<int> rowLines = std::vector<int>(20, 0);
 };
 CheckedTable readCheckedTable(EventTable& table);

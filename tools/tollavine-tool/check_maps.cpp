@@ -58,9 +58,10 @@ void checkLanding(CheckReport& report, const Game& game, const std::set<std::str
 }
 
 // Characters the loader does not know silently become anchors of event 0;
-// the glyph of an event without a row places nothing.
+// the glyph of an event without a row places nothing (`table`: null when
+// there is no table to ask).
 void checkGlyphs(CheckReport& report, const std::string& file, const std::string& text,
-                 const EventTable& table) {
+                 const EventTable* table) {
     std::istringstream lines(text);
     std::string line;
     for (int i = 0; i < 100 && std::getline(lines, line); ++i) {
@@ -83,7 +84,7 @@ void checkGlyphs(CheckReport& report, const std::string& file, const std::string
                               : trail >= 0x4f && trail <= 0x58 ? trail - 0x4f
                               : trail >= 0x60 && trail <= 0x69 ? trail - 0x60 + 10
                                                                : -1;
-            if (event >= 0 && findEventRow(table, event) == -1)
+            if (event >= 0 && table && findEventRow(*table, event) == -1)
                 report.error(file, i + 1,
                              "the glyph " + cp932ToUtf8(line.substr(offset, 2)) + " in column " +
                                  std::to_string(offset / 2) + " places event " +
@@ -188,7 +189,7 @@ void checkMaps(CheckReport& report) {
         const auto [m, save] = entry;
         std::string text;
         platReadTextFile(file.c_str(), &text);
-        checkGlyphs(report, file, text, *table);
+        checkGlyphs(report, file, text, checked.opened ? table.get() : nullptr);
         auto game = enterMap(*table, *save, m, 0, 0);
         checkClosed(report, file, game->map);
 

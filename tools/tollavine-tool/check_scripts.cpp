@@ -55,7 +55,7 @@ void checkScripts(CheckReport& report) {
                                  std::to_string(id));
             continue;
         }
-        if (!needed) {
+        if (!needed && checked.opened) {
             const std::string why = "event " + std::to_string(id) + " has a script (" +
                                     report.shown(path) +
                                     "), but no row starts its scene or lists it in the gallery: "
