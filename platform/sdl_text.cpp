@@ -226,6 +226,12 @@ void closeFont(Font& f) {
 
 }  // namespace
 
+SDL_Surface* renderTextSurface(int font, const char* sjis, uint32_t colour, uint32_t edgeColour) {
+    auto fit = gText.fonts.find(font);
+    if (fit == gText.fonts.end() || !sjis || !*sjis) return nullptr;
+    return composeText(fit->second, cp932ToUtf8(sjis), colour, edgeColour);
+}
+
 bool textInit() {
     gText = TextState{};
     gText.ready = TTF_Init() == 0;

@@ -216,6 +216,7 @@ void platShutdown() {
     soundShutdown();
     textShutdown();
     drawShutdown();
+    canvasShutdown();
     inputShutdown();
     if (gVideo.soft) softStop();
     destroyRenderer();

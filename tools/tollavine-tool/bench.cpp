@@ -22,34 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kBenchHelp[] =
-    "usage: tollavine-tool bench [--frames N] [--full] [--window] [--bin DIR]\n"
-    "Runs the game headless (offscreen video, no sound card, unpaced) through\n"
-    "a fixed way into each scene and measures N frames of it (default 600):\n"
-    "  title     the title menu, idle\n"
-    "  options   the options screen with a row's description\n"
-    "  gallery   the gallery, every scene unlocked\n"
-    "  event     the opening scene: picture, message window and text\n"
-    "  play      map 1's east exit taken (fade), then map 2: strokes, bubbles,\n"
-    "            radar and HUD\n"
-    "  pause     the same play screen under the pause menu\n"
-    "  gameover  the game-over scene's last page as its picture slides in\n"
-    "Prints one line a scene, 'SCENE FRAMES MEDIAN_MS P90_MS': the median and\n"
-    "90th percentile of the processor time of one frame (update, draw and\n"
-    "present, on the game's thread); then 'startup MS': the median processor\n"
-    "time from start-up to the first title frame shown. On standard error it\n"
-    "notes the processor time of bare decoding of the files loaded at start\n"
-    "(median of three), for comparison.\n"
-    "A frame that repeats the last one exactly (a menu waiting for a key) is\n"
-    "left as it is on the screen and costs next to nothing; --full draws every\n"
-    "frame whole, for the cost of a frame that changes.\n"
-    "--window runs each scene in a real window instead (it needs a display,\n"
-    "such as Xvfb), shown at 60 frames a second as the game shows it, and\n"
-    "prints 'SCENE FRAMES FPS LATE_PERCENT CPU_PERCENT': frames a second over\n"
-    "the measured frames, the share of intervals between frames over 20 ms, and\n"
-    "the processor time of the whole program as a share of one core.\n"
-    "Asserts nothing; exits 1 only when a scene cannot be reached.\n";
-
 double threadCpuMs() {
     timespec t;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -284,24 +256,16 @@ int runBench(const ToolArgs& args) {
     bool full = false, windowed = false;
     const std::vector<std::string>& a = args.rest;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == "--help" || a[i] == "-h") {
-            std::fputs(kBenchHelp, stdout);
-            return 0;
-        }
         if (a[i] == "--full" || a[i] == "--window") {
             (a[i] == "--full" ? full : windowed) = true;
             continue;
         }
         if (a[i] == "--frames" && i + 1 < a.size()) {
-            if (!parseWholeNumber(a[++i], &frames) || frames < 1 || frames > 1000000) {
-                std::fprintf(stderr, "tollavine-tool bench: --frames takes a whole number 1..1000000, not '%s'\n",
-                             a[i].c_str());
-                return 2;
-            }
+            if (!parseWholeNumber(a[++i], &frames) || frames < 1 || frames > 1000000)
+                return badUsage("bench", "--frames takes a whole number 1..1000000, not '" + a[i] + "'");
             continue;
         }
-        std::fprintf(stderr, "tollavine-tool bench: unknown argument '%s'\n%s", a[i].c_str(), kBenchHelp);
-        return 2;
+        return badUsage("bench", "unknown argument '" + a[i] + "'");
     }
 
     std::vector<double> startups;
