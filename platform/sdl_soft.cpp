@@ -86,6 +86,7 @@ struct Soft {
     std::map<TurnKey, std::list<std::pair<TurnKey, Turned>>::iterator> turnedIndex;
     std::list<std::pair<TurnKey, Turned>> turned;  // most recent first
     size_t turnedBytes = 0;
+    std::vector<uint32_t> packing;  // an image's runs while it is loaded
     // Angles drawn this frame and the last without a kept picture.
     std::set<TurnKey> turnsNow, turnsBefore;
 };
@@ -363,6 +364,12 @@ void buildSpans(SoftImage& img, const SDL_Surface* s) {
     img.pixels.clear();
     // The alpha byte is the top one in both layouts.
     img.rows.assign(size_t(s->h) + 1, 0);
+    // The runs' pixels go to a buffer kept for every load, then to room of
+    // exactly their size.
+    std::vector<uint32_t>& packed = gSoft.packing;
+    packed.clear();
+    packed.reserve(size_t(s->w) * s->h);
+    const bool swap = s->format->format == SDL_PIXELFORMAT_ABGR8888;
     bool opaque = true;
     std::vector<Span> row;
     for (int y = 0; y < s->h; ++y) {
@@ -396,28 +403,21 @@ void buildSpans(SoftImage& img, const SDL_Surface* s) {
             }
             x = end;
         }
+        // The row's pixels copied while they are at hand.
+        for (Span& sp : row) {
+            sp.at = static_cast<uint32_t>(packed.size());
+            const uint32_t* from = p + sp.x;
+            if (!swap) {
+                packed.insert(packed.end(), from, from + sp.len);
+            } else {
+                for (int i = 0; i < sp.len; ++i) packed.push_back(abgrToArgb(from[i]));
+            }
+        }
         img.spans.insert(img.spans.end(), row.begin(), row.end());
     }
     img.rows[s->h] = static_cast<uint32_t>(img.spans.size());
     img.spans.shrink_to_fit();
-    // The runs' pixels in a second pass, into room of exactly their size.
-    size_t total = 0;
-    for (Span& sp : img.spans) {
-        sp.at = static_cast<uint32_t>(total);
-        total += sp.len;
-    }
-    img.pixels.resize(total);
-    const bool swap = s->format->format == SDL_PIXELFORMAT_ABGR8888;
-    for (int y = 0; y < s->h; ++y) {
-        const uint32_t* p = rowOf(s, y);
-        for (uint32_t k = img.rows[y]; k < img.rows[y + 1]; ++k) {
-            const Span& sp = img.spans[k];
-            uint32_t* out = img.pixels.data() + sp.at;
-            if (!swap) std::memcpy(out, p + sp.x, size_t(sp.len) * 4);
-            else
-                for (int i = 0; i < sp.len; ++i) out[i] = abgrToArgb(p[sp.x + i]);
-        }
-    }
+    img.pixels.assign(packed.begin(), packed.end());
     img.opaque = opaque && s->w > 0 && s->h > 0;
 }
 
