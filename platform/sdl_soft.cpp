@@ -114,11 +114,12 @@ struct Op {
 struct FrameList {
     std::vector<Op> ops, last;
     size_t done = 0;             // ops already drawn this frame
-    bool lastShown = false;      // `last` is what the target holds
-    bool broken = false;         // this frame was drawn in parts: keep nothing
+    bool lastHeld = false;       // the target holds the picture of `last`, drawn whole
+    bool broken = false;         // an image went while this frame was listed: keep nothing
     SDL_Surface* lastTarget = nullptr;
     bool unchanged = false;      // this frame is the last one again
     bool fullFrames = false;     // keep nothing: every frame drawn whole
+    bool windowShown = false;    // the window shows what the target holds
 };
 
 FrameList gList;
@@ -321,6 +322,19 @@ void prepare(bool coversScreen) {
     }
     flushClear();
     flushWash();
+}
+
+// Every surface the compositor has drawn into or shown carries this mark. A
+// window surface SDL made anew (the window resized, turned full screen,
+// its pixels given up) comes without it, at whatever address, so nothing
+// kept from the old one is trusted.
+char gSeen;
+
+// True the first time the surface is seen.
+bool fresh(SDL_Surface* s) {
+    if (s->userdata == &gSeen) return false;
+    s->userdata = &gSeen;
+    return true;
 }
 
 bool isWindowPixels(const SDL_Surface* s) {
@@ -771,9 +785,11 @@ void execute(const Op& op) {
     }
 }
 
-// Draws what the list holds so far.
+// Draws what the list holds so far. A list that does not start from a
+// clear draws over whatever the picture holds, so it is never skipped.
 void drawList() {
-    if (gList.done == 0 && gList.lastShown && gList.lastTarget == gSoft.target && gList.ops == gList.last) {
+    if (gList.done == 0 && gList.lastHeld && gList.lastTarget == gSoft.target && !gList.ops.empty() &&
+        gList.ops.front().kind == kOpClear && gList.ops == gList.last) {
         gList.unchanged = true;
         gList.done = gList.ops.size();
         return;
@@ -811,13 +827,14 @@ void softImageFree(SoftImage* img) {
     // A listed draw may name it: done now, and no list names it afterwards.
     if (gSoft.target && gList.done < gList.ops.size()) drawList();
     gList.broken = true;
-    gList.lastShown = false;
+    gList.lastHeld = false;
     gList.last.clear();
     freeImage(img);
 }
 
 void softBeginFrame(Uint8 r, Uint8 g, Uint8 b) {
     SDL_Surface* window = SDL_GetWindowSurface(gSoft.window);
+    if (window && fresh(window)) softWindowLost();
     if (isWindowPixels(window)) {
         gSoft.target = window;
     } else {
@@ -832,7 +849,11 @@ void softBeginFrame(Uint8 r, Uint8 g, Uint8 b) {
         }
         if (!gSoft.canvas) {
             gSoft.canvas = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, format);
-            if (gSoft.canvas) SDL_SetSurfaceBlendMode(gSoft.canvas, SDL_BLENDMODE_NONE);
+            if (gSoft.canvas) {
+                SDL_SetSurfaceBlendMode(gSoft.canvas, SDL_BLENDMODE_NONE);
+                fresh(gSoft.canvas);
+                softWindowLost();
+            }
         }
         gSoft.target = gSoft.canvas;
     }
@@ -875,7 +896,10 @@ void softDrawLine(int x1, int y1, int x2, int y2, SDL_Color colour, bool blend) 
     record(listed(kOpLine, colour, blend, {x1, y1, x2, y2}));
 }
 
-void softInvalidate() { gList.lastShown = false; }
+void softWindowLost() {
+    gList.lastHeld = false;
+    gList.windowShown = false;
+}
 
 SDL_Surface* softFrame() {
     if (gSoft.target) drawList();
@@ -886,16 +910,28 @@ int softPresent() {
     SDL_Surface* frame = softFrame();
     SDL_Surface* window = SDL_GetWindowSurface(gSoft.window);
     if (!frame || !window) return -1;
+    if (fresh(window)) {
+        // The window's pixels were made anew since the frame began (a
+        // resize between): the next frame is drawn whole, and one drawn
+        // into the old pixels is gone with them.
+        softWindowLost();
+        if (frame != gSoft.canvas) {
+            gList.ops.clear();
+            gList.done = 0;
+            gSoft.target = nullptr;
+            return 0;
+        }
+    }
     // The list kept for the next frame's comparison.
     gList.last.swap(gList.ops);
     gList.ops.clear();
     gList.done = 0;
-    gList.lastShown = !gList.broken && !gList.fullFrames;
+    gList.lastHeld = !gList.broken && !gList.fullFrames;
     gList.lastTarget = frame;
-    const bool unchanged = gList.unchanged && frame == window;
+    const bool unchanged = gList.unchanged;
     gList.unchanged = false;
     // Nothing new to show.
-    if (unchanged) return 0;
+    if (unchanged && gList.windowShown) return 0;
     if (frame != window) {
         // The window is not 1024 x 768 (resized, full screen, high density):
         // the picture scaled into the largest rect that fits, black around.
@@ -907,5 +943,6 @@ int softPresent() {
             SDL_BlitScaled(frame, nullptr, window, &dst);
         else SDL_SoftStretchLinear(frame, nullptr, window, &dst);
     }
-    return SDL_UpdateWindowSurface(gSoft.window) == 0 ? 0 : -1;
+    gList.windowShown = SDL_UpdateWindowSurface(gSoft.window) == 0;
+    return gList.windowShown ? 0 : -1;
 }

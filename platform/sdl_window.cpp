@@ -247,7 +247,7 @@ int platProcessMessages() {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) gFrame.closed = 1;
             if (gVideo.soft && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-                softInvalidate();
+                softWindowLost();
             break;
         default:
             inputHandleEvent(e);

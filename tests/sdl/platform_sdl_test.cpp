@@ -404,6 +404,167 @@ TEST_F(SdlPlatformTest, ARepeatedFrameShowsTheSamePictureAndAChangedOneTheChange
     EXPECT_RGB(at(70, 20), 0, 255, 0, 0);
 }
 
+// What the window shows, pixel by pixel: a repeated frame may be left on
+// the screen, but never one that is not the frame the game drew.
+class ShownFrameTest : public SdlPlatformTest {
+protected:
+    SDL_Window* window = nullptr;
+    int image = 0;
+
+    void SetUp() override {
+        SdlPlatformTest::SetUp();
+        for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+        ASSERT_NE(window, nullptr);
+        // Half-transparent and opaque parts, so blending shows.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 60, 40, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 250, 40, 10, 255));
+        SDL_Rect half{0, 0, 30, 40};
+        SDL_FillRect(s, &half, SDL_MapRGBA(s->format, 20, 90, 240, 120));
+        IMG_SavePNG(s, (root / "bin/pic/mixed.png").c_str());
+        SDL_FreeSurface(s);
+        image = platLoadImage("bin/pic/mixed.png");
+        ASSERT_GT(image, 0);
+    }
+
+    // The colours the window shows; its fourth byte shows nothing.
+    std::vector<uint32_t> shown() {
+        SDL_Surface* w = SDL_GetWindowSurface(window);
+        std::vector<uint32_t> pixels;
+        if (!w) return pixels;
+        for (int y = 0; y < w->h; ++y) {
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(w->pixels) + y * w->pitch);
+            for (int x = 0; x < w->w; ++x) pixels.push_back(row[x] & 0xffffffu);
+        }
+        return pixels;
+    }
+};
+
+// Every value a frame is drawn with.
+struct Drawn {
+    int background = 30, imageAlpha = 255, boxAlpha = 100, quadX = 400, lineGreen = 255;
+    double angle = 0.5;
+    bool clear = true;
+};
+
+void drawFrame(const Drawn& d, int image) {
+    platSetBackgroundColor(d.background, 0, 60);
+    if (d.clear) ASSERT_EQ(platClearScreen(), 0);
+    platSetBlendMode(1, d.imageAlpha);
+    platDrawImage(10, 10, image);
+    platSetBlendMode(1, d.boxAlpha);
+    platDrawBox(0, 0, 200, 100, platColor(255, 255, 255));
+    platSetBlendMode(0, 0);
+    platDrawImageRotated(300, 300, d.angle, image);
+    platDrawImageQuad(d.quadX, 10, 500, 10, 500, 90, 400, 90, image);
+    platDrawLine(600, 10, 700, 60, platColor(0, d.lineGreen, 0));
+    platDrawCircle(800, 50, 30, platColor(200, 200, 0));
+}
+
+TEST_F(ShownFrameTest, AFrameThatDiffersInOneValueIsShownAsDrawn) {
+    struct Case {
+        const char* what;
+        void (*change)(Drawn&);
+    } cases[] = {
+        {"background", [](Drawn& d) { d.background = 31; }},
+        {"an image's blend alpha", [](Drawn& d) { d.imageAlpha = 254; }},
+        {"a box's blend alpha", [](Drawn& d) { d.boxAlpha = 101; }},
+        {"a turned image's angle", [](Drawn& d) { d.angle = 0.8; }},
+        {"a quad's corner", [](Drawn& d) { d.quadX = 380; }},
+        {"a line's colour", [](Drawn& d) { d.lineGreen = 128; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drawn changed;
+        c.change(changed);
+        // Drawn whole after a frame of something else: what the frame is.
+        ASSERT_EQ(platClearScreen(), 0);
+        ASSERT_EQ(platPresent(), 0);
+        drawFrame(changed, image);
+        ASSERT_EQ(platPresent(), 0);
+        const std::vector<uint32_t> whole = shown();
+        // After the frame it differs from, twice, the second a repeat.
+        for (const Drawn& d : {Drawn{}, Drawn{}, changed, changed}) {
+            drawFrame(d, image);
+            ASSERT_EQ(platPresent(), 0);
+        }
+        EXPECT_TRUE(shown() == whole);
+    }
+}
+
+TEST_F(ShownFrameTest, ARepeatedFrameIsShownAgainWhereTheWindowLostIt) {
+    const Drawn d;
+    drawFrame(d, image);
+    ASSERT_EQ(platPresent(), 0);
+    const std::vector<uint32_t> whole = shown();
+    ASSERT_FALSE(whole.empty());
+
+    // The window's pixels made anew (resized and back) before the events
+    // say so: the repeat is drawn into the new ones all the same.
+    SDL_SetWindowSize(window, 1300, 768);
+    SDL_GetWindowSurface(window);
+    SDL_SetWindowSize(window, 1024, 768);
+    drawFrame(d, image);
+    ASSERT_EQ(platPresent(), 0);
+    EXPECT_TRUE(shown() == whole);
+    platProcessMessages();
+
+    // The window system lost what it showed and says so: shown again.
+    SDL_Surface* w = SDL_GetWindowSurface(window);
+    ASSERT_NE(w, nullptr);
+    SDL_FillRect(w, nullptr, 0);
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&exposed);
+    platProcessMessages();
+    drawFrame(d, image);
+    ASSERT_EQ(platPresent(), 0);
+    // Nothing else draws into the window's pixels, so these are again what
+    // was drawn; the window system was handed them once more.
+    EXPECT_TRUE(shown() == whole) << "the scribbled pixels were left: the compositor drew into them";
+
+    // A screenshot of a repeat, before it is shown, is the frame, and the
+    // window stays right after it.
+    drawFrame(d, image);
+    takeShot();
+    ASSERT_EQ(platPresent(), 0);
+    EXPECT_TRUE(shown() == whole);
+    drawFrame(Drawn{}, image);
+    ASSERT_EQ(platPresent(), 0);
+    EXPECT_TRUE(shown() == whole);
+
+    // Resized between drawing and showing: the pixels drawn into went with
+    // the old size, nothing is read from them, and the frames after show
+    // whole again.
+    drawFrame(d, image);
+    SDL_SetWindowSize(window, 1024, 700);
+    EXPECT_EQ(platPresent(), 0);
+    platProcessMessages();
+    SDL_SetWindowSize(window, 1024, 768);
+    platProcessMessages();
+    drawFrame(d, image);
+    ASSERT_EQ(platPresent(), 0);
+    EXPECT_TRUE(shown() == whole);
+}
+
+TEST_F(ShownFrameTest, AFrameWithoutAClearDrawsOverTheLastAsTheRendererDoes) {
+    Drawn d;
+    drawFrame(d, image);
+    ASSERT_EQ(platPresent(), 0);
+    d.clear = false;
+    std::vector<uint32_t> before = shown();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        drawFrame(d, image);
+        ASSERT_EQ(platPresent(), 0);
+        // The half-transparent box blended once more each time.
+        const std::vector<uint32_t> now = shown();
+        EXPECT_GT(now[50 * 1024 + 150] & 255, before[50 * 1024 + 150] & 255);
+        before = now;
+    }
+}
+
 TEST_F(SdlPlatformTest, AnyWindowSizeShowsThePictureScaledWithBlackBars) {
     SDL_Window* window = nullptr;
     for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
