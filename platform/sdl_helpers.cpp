@@ -136,6 +136,72 @@ void windowToScreen(int wx, int wy, int windowW, int windowH, int outputW, int o
     if (sy) *sy = static_cast<int>(std::floor(y));
 }
 
+// SDL's own steps, rounding and all: the rect from the corner pixels'
+// centres turned about the centre, a 16.16 walk through the source a row
+// at a time, quarter turns as plain moves.
+TurnPlan planTurn(int w, int h, double degrees) {
+    TurnPlan p;
+    if (!std::isfinite(degrees) || w <= 0 || h <= 0) return p;
+    // Far beyond any turn the game makes, kept where the whole-quarter test
+    // below stays defined.
+    if (std::fabs(degrees) > 1e9) degrees = std::fmod(degrees, 360.0);
+    // The centre as the renderer holds it, a float.
+    const float cxf = float(w) / 2.0f, cyf = float(h) / 2.0f;
+    p.centreX = cxf;
+    p.centreY = cyf;
+    const double rad = degrees * (M_PI / 180.0);
+    const double sine = std::sin(rad), cosine = std::cos(rad);
+    const auto turnX = [&](double sx, double sy) { return cosine * (sx - cxf) - sine * (sy - cyf) + cxf; };
+    const auto turnY = [&](double sx, double sy) { return sine * (sx - cxf) + cosine * (sy - cyf) + cyf; };
+    const double xs[4] = {turnX(0.5, 0.5), turnX(w - 0.5, 0.5), turnX(0.5, h - 0.5), turnX(w - 0.5, h - 0.5)};
+    const double ys[4] = {turnY(0.5, 0.5), turnY(w - 0.5, 0.5), turnY(0.5, h - 0.5), turnY(w - 0.5, h - 0.5)};
+    const int minX = static_cast<int>(std::floor(std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]))));
+    const int maxX = static_cast<int>(std::ceil(std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]))));
+    const int minY = static_cast<int>(std::floor(std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]))));
+    const int maxY = static_cast<int>(std::ceil(std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]))));
+    p.x = minX;
+    p.y = minY;
+    p.w = maxX - minX;
+    p.h = maxY - minY;
+    // Clockwise on screen: the source walk turns the other way.
+    p.isin = static_cast<int>(-sine * 65536.0);
+    p.icos = static_cast<int>(cosine * 65536.0);
+    const int quarters = static_cast<int>(degrees / 90);
+    if (quarters == degrees / 90) {
+        p.quarter = ((quarters % 4) + 4) % 4;
+        p.w = p.quarter % 2 ? h : w;
+        p.h = p.quarter % 2 ? w : h;
+    }
+    return p;
+}
+
+void turnRow(const uint32_t* src, int w, int h, const TurnPlan& p, int row, int from, int to,
+             uint32_t* out) {
+    if (p.quarter >= 0) {
+        for (int x = from; x < to; ++x) {
+            int sx = x, sy = row;
+            switch (p.quarter) {
+            case 1: sx = row, sy = h - 1 - x; break;
+            case 2: sx = w - 1 - x, sy = h - 1 - row; break;
+            case 3: sx = w - 1 - row, sy = x; break;
+            default: break;
+            }
+            *out++ = src[size_t(sy) * w + sx];
+        }
+        return;
+    }
+    const double srcX = double(p.x) + 0.5 - p.centreX;
+    const double srcY = double(p.y) + row + 0.5 - p.centreY;
+    const int64_t cx = static_cast<int64_t>(p.centreX * 65536.0), cy = static_cast<int64_t>(p.centreY * 65536.0);
+    const double ic = double(p.icos), is = double(p.isin);
+    int64_t sdx = static_cast<int64_t>((ic * srcX - is * srcY) + double(cx) - 32768.0) + from * p.icos;
+    int64_t sdy = static_cast<int64_t>((is * srcX + ic * srcY) + double(cy) - 32768.0) + from * p.isin;
+    for (int x = from; x < to; ++x, sdx += p.icos, sdy += p.isin) {
+        const int64_t dx = sdx >> 16, dy = sdy >> 16;
+        *out++ = dx >= 0 && dx < w && dy >= 0 && dy < h ? src[size_t(dy) * w + size_t(dx)] : 0;
+    }
+}
+
 int stickPadBits(int x, int y, int deadZone) {
     int bits = 0;
     if (y > deadZone) bits |= 0x1;

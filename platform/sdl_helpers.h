@@ -60,6 +60,24 @@ bool sharpScale(const ViewRect& view, int screenW, int screenH);
 void windowToScreen(int wx, int wy, int windowW, int windowH, int outputW, int outputH,
                     const ViewRect& view, int screenW, int screenH, int* sx, int* sy);
 
+// A picture turned as SDL's software renderer turns it (nearest pixel, about
+// its centre, clockwise on screen for a positive angle): the turned
+// picture's rect, relative to the unturned picture's top-left corner, and
+// the steps through the source. A plan says nothing for an angle that is no
+// number (w = h = 0).
+struct TurnPlan {
+    int x = 0, y = 0, w = 0, h = 0;
+    int quarter = -1;        // 0..3: a whole number of quarter turns, pixels moved exactly
+    int64_t icos = 0, isin = 0;  // 16.16 source steps a pixel to the right
+    double centreX = 0, centreY = 0;
+};
+TurnPlan planTurn(int w, int h, double degrees);
+// Pixels from..to (exclusive) of row `row` of the turned picture into `out`:
+// each the source pixel it takes, or 0 where it takes none. `src` is the
+// whole unturned picture, w x h words a row after the other.
+void turnRow(const uint32_t* src, int w, int h, const TurnPlan& plan, int row, int from, int to,
+             uint32_t* out);
+
 // Direction pad bits (0x1 down, 0x2 left, 0x4 right, 0x8 up) of a stick
 // position in -32768..32767; each axis counts once past the dead zone.
 int stickPadBits(int x, int y, int deadZone);

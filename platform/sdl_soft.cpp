@@ -3,21 +3,21 @@
 // machine without a GPU driver). SDL's renderer spends most of such a frame
 // in its general blitters; this draws each image by the runs of its rows
 // that the image itself decides at load: transparent runs skipped, opaque
-// runs copied, the rest blended by an SSE2 loop. Full-screen washes wait
-// for the next draw, so a wash under the light mask costs no pass of its
-// own, and a clear under a full-screen picture costs nothing. Turned
-// pictures are made once per image and angle by SDL's own rotation and
-// kept. Quads, lines and circles, few and small, go through SDL's software
-// renderer on the same pixels.
+// runs copied, the rest blended by an SSE2 loop.
+// Full-screen washes wait for the next draw, so a wash under the light
+// mask costs no pass of its own, and a clear under a full-screen picture
+// costs nothing. Turned pictures are turned here as SDL turns them; an
+// angle that stays is turned once and kept. Quads and lines, few and small,
+// go through SDL's software renderer on the same pixels.
 //
 // The arithmetic is that of SDL's software renderer, rounding included, so
 // a frame comes out as the renderer path draws it there.
 #include <SDL.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <set>
@@ -49,18 +49,12 @@ struct SoftImage {
     std::vector<Span> spans;
     std::vector<uint32_t> rows;      // row y's spans: rows[y] .. rows[y + 1]
     bool opaque = false;             // every pixel alpha 255
+    bool whole = false;              // `pixels` is the whole picture, row after row
     bool text = false;               // blended as SDL blends its own ARGB surfaces
     SDL_Texture* helperTexture = nullptr;  // on the helper renderer, for quads, made on first use
 };
 
 namespace {
-
-// A turned picture, placed relative to the truncated top-left corner of
-// the unturned one.
-struct Turned {
-    SoftImage* image = nullptr;
-    int dx = 0, dy = 0;
-};
 
 struct TurnKey {
     const SoftImage* image;
@@ -70,7 +64,16 @@ struct TurnKey {
     }
 };
 
-constexpr size_t kTurnedBytes = 8u << 20;  // bound of the turned pictures kept
+// A picture kept for a while, with the frame that last drew it: nothing a
+// frame draws goes before the frame is done.
+template <typename T>
+struct Kept {
+    T value;
+    uint64_t frame = 0;
+};
+
+constexpr size_t kTurnedBytes = 8u << 20;    // bound of the turned pictures kept
+constexpr size_t kUnpackedBytes = 2u << 20;  // bound of the whole sources kept for turning
 
 struct Soft {
     SDL_Window* window = nullptr;
@@ -78,15 +81,21 @@ struct Soft {
     SDL_Surface* canvas = nullptr;   // own pixels when the window's cannot be drawn into
     SDL_Surface* alias = nullptr;    // the target's pixels as the helper renderer's surface
     SDL_Renderer* helper = nullptr;  // SDL's software renderer on `alias`
+    uint64_t frame = 0;              // counts frames begun
+    // A clear or a wash waiting for the next draw.
     bool clearPending = false;
     Uint32 clearColour = 0;
     bool washPending = false;
     Uint8 washR = 0, washG = 0, washB = 0, washInva = 255;  // colour already times alpha
     std::set<SoftImage*> images;
-    std::map<TurnKey, std::list<std::pair<TurnKey, Turned>>::iterator> turnedIndex;
-    std::list<std::pair<TurnKey, Turned>> turned;  // most recent first
+    std::map<TurnKey, std::list<std::pair<TurnKey, Kept<SoftImage*>>>::iterator> turnedIndex;
+    std::list<std::pair<TurnKey, Kept<SoftImage*>>> turned;  // most recent first
     size_t turnedBytes = 0;
-    std::vector<uint32_t> packing;  // an image's runs while it is loaded
+    // Whole pictures of sources with runs, made for turning them.
+    std::list<std::pair<const SoftImage*, Kept<std::vector<uint32_t>>>> unpacked;  // most recent first
+    size_t unpackedBytes = 0;
+    std::vector<uint32_t> packing;   // an image's runs while it is loaded
+    std::vector<uint32_t> turnRow;   // a turned row before it is blended
     // Angles drawn this frame and the last without a kept picture.
     std::set<TurnKey> turnsNow, turnsBefore;
 };
@@ -269,6 +278,14 @@ void washRow(uint32_t* d, int n, uint32_t colour, uint32_t inva) {
     for (; i < n; ++i) d[i] = washPixel(d[i], colour, inva);
 }
 
+// One run of an image's pixels over the frame, blended as SDL blends the
+// image's format (or with a blend alpha `m`).
+void blendRun(uint32_t* d, const uint32_t* s, int n, Uint8 m, bool text) {
+    if (m != 255) blendRow(d, s, n, ModBlend{m});
+    else if (text) blendRow(d, s, n, TextBlend{});
+    else blendRow(d, s, n, ShiftBlend{});
+}
+
 uint32_t* rowOf(SDL_Surface* s, int y) {
     return reinterpret_cast<uint32_t*>(static_cast<Uint8*>(s->pixels) + size_t(y) * s->pitch);
 }
@@ -300,6 +317,10 @@ SDL_Renderer* helper() {
     return gSoft.helper;
 }
 
+uint32_t washColour() {
+    return (uint32_t(gSoft.washR) << 16) | (uint32_t(gSoft.washG) << 8) | gSoft.washB;
+}
+
 void flushClear() {
     if (!gSoft.clearPending || !gSoft.target) return;
     gSoft.clearPending = false;
@@ -309,8 +330,7 @@ void flushClear() {
 void flushWash() {
     if (!gSoft.washPending || !gSoft.target) return;
     gSoft.washPending = false;
-    const uint32_t c = (uint32_t(gSoft.washR) << 16) | (uint32_t(gSoft.washG) << 8) | gSoft.washB;
-    for (int y = 0; y < kScreenH; ++y) washRow(rowOf(gSoft.target, y), kScreenW, c, gSoft.washInva);
+    for (int y = 0; y < kScreenH; ++y) washRow(rowOf(gSoft.target, y), kScreenW, washColour(), gSoft.washInva);
 }
 
 // Before a draw: what waits is done first, unless the draw covers it all.
@@ -344,6 +364,7 @@ bool isWindowPixels(const SDL_Surface* s) {
 }
 
 // --- images ----------------------------------------------------------------
+// --- images ----------------------------------------------------------------
 
 inline uint32_t abgrToArgb(uint32_t p) {
     return (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
@@ -355,6 +376,7 @@ void buildOpaque(SoftImage& img, const SDL_Surface* s) {
     img.w = s->w;
     img.h = s->h;
     img.opaque = s->w > 0 && s->h > 0;
+    img.whole = true;
     img.spans.clear();
     img.rows.assign(size_t(s->h) + 1, 0);
     img.pixels.resize(size_t(s->w) * s->h);
@@ -435,15 +457,17 @@ void buildSpans(SoftImage& img, const SDL_Surface* s) {
     img.opaque = opaque && s->w > 0 && s->h > 0;
 }
 
+
 // Draws the image's rows clipped to the frame. A wash still waiting is laid
-// under each row of a full-screen image just before the row is drawn.
+// under each row of a full-screen image as the row is drawn, where the
+// image does not cover it anyway.
 void drawSpans(const SoftImage& img, int x, int y, Uint8 m, bool washUnder) {
     SDL_Surface* t = gSoft.target;
     const int y0 = std::max(0, -y), y1 = std::min(img.h, t->h - y);
-    const uint32_t wash = (uint32_t(gSoft.washR) << 16) | (uint32_t(gSoft.washG) << 8) | gSoft.washB;
+    const uint32_t wash = washColour();
     for (int sy = y0; sy < y1; ++sy) {
         uint32_t* d = rowOf(t, sy + y);
-        if (washUnder) washRow(d, t->w, wash, gSoft.washInva);
+        int washed = 0;  // frame pixels of the row washed or covered so far
         for (uint32_t k = img.rows[sy]; k < img.rows[sy + 1]; ++k) {
             const Span& sp = img.spans[k];
             int sx0 = sp.x, sx1 = sp.x + sp.len;
@@ -453,119 +477,129 @@ void drawSpans(const SoftImage& img, int x, int y, Uint8 m, bool washUnder) {
             uint32_t* dp = d + sx0 + x;
             const uint32_t* sp0 = img.pixels.data() + sp.at + (sx0 - sp.x);
             const int n = sx1 - sx0;
-            if (sp.kind == kCopy && m == 255) std::memcpy(dp, sp0, size_t(n) * 4);
-            else if (m != 255) blendRow(dp, sp0, n, ModBlend{m});
-            else if (img.text) blendRow(dp, sp0, n, TextBlend{});
-            else blendRow(dp, sp0, n, ShiftBlend{});
+            const bool copy = sp.kind == kCopy && m == 255;
+            if (washUnder) {
+                washRow(d + washed, sx0 + x - washed, wash, gSoft.washInva);
+                if (!copy) washRow(dp, n, wash, gSoft.washInva);
+                washed = sx1 + x;
+            }
+            if (copy) std::memcpy(dp, sp0, size_t(n) * 4);
+            else blendRun(dp, sp0, n, m, img.text);
         }
+        if (washUnder) washRow(d + washed, t->w - washed, wash, gSoft.washInva);
     }
 }
 
 void freeImage(SoftImage* img);
 
-// The whole picture again (transparent where no run is), for SDL to draw.
-SDL_Surface* unpack(const SoftImage& img) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.w, img.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
+// The whole picture again (transparent where no run is), row after row.
+void unpackInto(const SoftImage& img, uint32_t* out) {
+    std::fill(out, out + size_t(img.w) * img.h, 0u);
     for (int y = 0; y < img.h; ++y)
         for (uint32_t k = img.rows[y]; k < img.rows[y + 1]; ++k) {
             const Span& sp = img.spans[k];
-            std::memcpy(rowOf(s, y) + sp.x, img.pixels.data() + sp.at, size_t(sp.len) * 4);
+            std::memcpy(out + size_t(y) * img.w + sp.x, img.pixels.data() + sp.at, size_t(sp.len) * 4);
         }
-    return s;
 }
 
-void freeTurned(Turned& t) {
-    if (t.image) freeImage(t.image);
-    t.image = nullptr;
+// The same as an SDL surface, for SDL to draw.
+SDL_Surface* unpack(const SoftImage& img) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.w, img.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    std::vector<uint32_t> whole(size_t(img.w) * img.h);
+    unpackInto(img, whole.data());
+    for (int y = 0; y < img.h; ++y) std::memcpy(rowOf(s, y), whole.data() + size_t(y) * img.w, size_t(img.w) * 4);
+    return s;
 }
 
 size_t imageBytes(const SoftImage* img) {
     return img ? img->pixels.size() * 4 + img->spans.size() * sizeof(Span) + img->rows.size() * 4 : 0;
 }
 
+// Least recently used entries go while the bytes are over the bound, but
+// none the frame being drawn uses.
+template <typename List, typename Bytes, typename Drop>
+void trim(List& list, size_t& bytes, size_t bound, Bytes bytesOf, Drop drop) {
+    while (bytes > bound && list.size() > 1 && list.back().second.frame != gSoft.frame) {
+        bytes -= bytesOf(list.back().second.value);
+        drop(list.back());
+        list.pop_back();
+    }
+}
+
 void dropTurnedOf(const SoftImage* img) {
     for (auto it = gSoft.turned.begin(); it != gSoft.turned.end();) {
         if (it->first.image == img) {
-            gSoft.turnedBytes -= imageBytes(it->second.image);
-            freeTurned(it->second);
+            gSoft.turnedBytes -= imageBytes(it->second.value);
+            freeImage(it->second.value);
             gSoft.turnedIndex.erase(it->first);
             it = gSoft.turned.erase(it);
         } else {
             ++it;
         }
     }
-}
-
-// The image turned by SDL's software renderer exactly as it turns it on
-// screen (an unblended copy onto transparent pixels keeps every colour and
-// alpha), cut to what it covers.
-Turned turnImage(const SoftImage& img, double degrees) {
-    Turned out;
-    const int w = img.w, h = img.h;
-    // A turned picture stays within the circle through its corners.
-    const int diagonal = static_cast<int>(std::ceil(std::sqrt(double(w) * w + double(h) * h)));
-    const int margin = (diagonal - std::min(w, h)) / 2 + 2;
-    SDL_Surface* scratch =
-        SDL_CreateRGBSurfaceWithFormat(0, w + 2 * margin, h + 2 * margin, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!scratch) return out;
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(scratch);
-    SDL_Surface* whole = unpack(img);
-    SDL_Texture* t = r && whole ? SDL_CreateTextureFromSurface(r, whole) : nullptr;
-    if (whole) SDL_FreeSurface(whole);
-    if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-        SDL_FRect dst{float(margin), float(margin), float(w), float(h)};
-        SDL_RenderCopyExF(r, t, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
-        SDL_RenderFlush(r);
-        int x0 = scratch->w, y0 = scratch->h, x1 = -1, y1 = -1;
-        for (int y = 0; y < scratch->h; ++y) {
-            const uint32_t* p = rowOf(scratch, y);
-            for (int x = 0; x < scratch->w; ++x) {
-                if (!(p[x] >> 24)) continue;
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-        }
-        if (x1 >= x0) {
-            SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, x1 - x0 + 1, y1 - y0 + 1, 32,
-                                                              SDL_PIXELFORMAT_ARGB8888);
-            if (cut) {
-                for (int y = y0; y <= y1; ++y)
-                    std::memcpy(rowOf(cut, y - y0), rowOf(scratch, y) + x0, size_t(cut->w) * 4);
-                out.image = softImageFromSurface(cut, img.loadedFormat, img.text);
-                SDL_FreeSurface(cut);
-                out.dx = x0 - margin;
-                out.dy = y0 - margin;
-            }
+    for (auto it = gSoft.unpacked.begin(); it != gSoft.unpacked.end();) {
+        if (it->first == img) {
+            gSoft.unpackedBytes -= it->second.value.size() * 4;
+            it = gSoft.unpacked.erase(it);
+        } else {
+            ++it;
         }
     }
-    if (t) SDL_DestroyTexture(t);
-    if (r) SDL_DestroyRenderer(r);
-    SDL_FreeSurface(scratch);
-    return out;
 }
 
-const Turned& turned(SoftImage* img, double degrees) {
+// The whole source of a turn: the image's own pixels where they are whole,
+// else unpacked and kept a while.
+const uint32_t* wholeSource(const SoftImage& img) {
+    if (img.whole) return img.pixels.data();
+    auto it = std::find_if(gSoft.unpacked.begin(), gSoft.unpacked.end(),
+                           [&](const auto& e) { return e.first == &img; });
+    if (it == gSoft.unpacked.end()) {
+        gSoft.unpacked.emplace_front(&img, Kept<std::vector<uint32_t>>{});
+        std::vector<uint32_t>& pixels = gSoft.unpacked.front().second.value;
+        pixels.resize(size_t(img.w) * img.h);
+        unpackInto(img, pixels.data());
+        gSoft.unpackedBytes += pixels.size() * 4;
+    } else {
+        gSoft.unpacked.splice(gSoft.unpacked.begin(), gSoft.unpacked, it);
+    }
+    gSoft.unpacked.front().second.frame = gSoft.frame;
+    const uint32_t* source = gSoft.unpacked.front().second.value.data();
+    trim(gSoft.unpacked, gSoft.unpackedBytes, kUnpackedBytes,
+         [](const std::vector<uint32_t>& v) { return v.size() * 4; }, [](auto&) {});
+    return source;
+}
+
+// The image turned by the plan, kept as an image of its own with the
+// turned rect's size.
+SoftImage* turnImage(const SoftImage& img, const TurnPlan& plan) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, plan.w, plan.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    const uint32_t* source = wholeSource(img);
+    for (int y = 0; y < plan.h; ++y) turnRow(source, img.w, img.h, plan, y, 0, plan.w, rowOf(out, y));
+    SoftImage* turned = softImageFromSurface(out, img.loadedFormat, img.text);
+    SDL_FreeSurface(out);
+    return turned;
+}
+
+SoftImage* turned(SoftImage* img, double degrees, const TurnPlan& plan) {
     const TurnKey key{img, degrees};
     auto hit = gSoft.turnedIndex.find(key);
     if (hit != gSoft.turnedIndex.end()) {
         gSoft.turned.splice(gSoft.turned.begin(), gSoft.turned, hit->second);
-        return hit->second->second;
+    } else {
+        gSoft.turned.emplace_front(key, Kept<SoftImage*>{turnImage(*img, plan)});
+        gSoft.turnedIndex[key] = gSoft.turned.begin();
+        gSoft.turnedBytes += imageBytes(gSoft.turned.front().second.value);
     }
-    gSoft.turned.emplace_front(key, turnImage(*img, degrees));
-    gSoft.turnedIndex[key] = gSoft.turned.begin();
-    gSoft.turnedBytes += imageBytes(gSoft.turned.front().second.image);
-    while (gSoft.turnedBytes > kTurnedBytes && gSoft.turned.size() > 1) {
-        auto& last = gSoft.turned.back();
-        gSoft.turnedBytes -= imageBytes(last.second.image);
-        freeTurned(last.second);
-        gSoft.turnedIndex.erase(last.first);
-        gSoft.turned.pop_back();
-    }
-    return gSoft.turned.front().second;
+    Kept<SoftImage*>& kept = gSoft.turned.front().second;
+    kept.frame = gSoft.frame;
+    SoftImage* image = kept.value;
+    trim(gSoft.turned, gSoft.turnedBytes, kTurnedBytes, imageBytes, [](auto& entry) {
+        if (entry.second.value) freeImage(entry.second.value);
+        gSoft.turnedIndex.erase(entry.first);
+    });
+    return image;
 }
 
 // The image as a texture of SDL's software renderer, in the decoded file's
@@ -595,7 +629,8 @@ bool softStart(SDL_Window* window, bool fullFrames) {
 
 void softStop() {
     dropHelper();
-    for (auto& entry : gSoft.turned) freeTurned(entry.second);
+    for (auto& entry : gSoft.turned)
+        if (entry.second.value) freeImage(entry.second.value);
     gSoft.turned.clear();
     gSoft.turnedIndex.clear();
     if (gSoft.canvas) SDL_FreeSurface(gSoft.canvas);
@@ -637,10 +672,11 @@ void freeImage(SoftImage* img) {
 
 }  // namespace
 
-
 size_t softImageBytes(const SoftImage* img) { return imageBytes(img); }
 
 namespace {
+
+// --- the frame's draws -------------------------------------------------------
 
 void execClear(SDL_Color c) {
     gSoft.clearPending = true;
@@ -650,8 +686,8 @@ void execClear(SDL_Color c) {
     gSoft.turnsNow.clear();
 }
 
-void execImage(SoftImage* img, int x, int y, Uint8 alpha) {
-    if (!img || !gSoft.target || alpha == 0) return;
+void execImage(const SoftImage* img, int x, int y, Uint8 alpha) {
+    if (!img || alpha == 0) return;
     const int w = img->w, h = img->h;
     if (x >= kScreenW || y >= kScreenH || x + w <= 0 || y + h <= 0) return;
     const bool whole = x <= 0 && y <= 0 && x + w >= kScreenW && y + h >= kScreenH;
@@ -669,31 +705,84 @@ void execImage(SoftImage* img, int x, int y, Uint8 alpha) {
     drawSpans(*img, x, y, alpha, false);
 }
 
+// The source turned a row at a time into a buffer and blended from there,
+// as the kept turned picture would be.
+void drawTurn(const SoftImage& img, const uint32_t* source, const TurnPlan& plan, int x, int y, Uint8 alpha) {
+    const int y0 = std::max(y, 0), y1 = std::min(y + plan.h, kScreenH);
+    const int x0 = std::max(x, 0), x1 = std::min(x + plan.w, kScreenW);
+    if (y1 <= y0 || x1 <= x0) return;
+    prepare(false);
+    gSoft.turnRow.resize(size_t(x1 - x0));
+    for (int row = y0; row < y1; ++row) {
+        turnRow(source, img.w, img.h, plan, row - y, x0 - x, x1 - x, gSoft.turnRow.data());
+        blendRun(rowOf(gSoft.target, row) + x0, gSoft.turnRow.data(), x1 - x0, alpha, img.text);
+    }
+}
+
 void execRotated(SoftImage* img, int cx, int cy, double angle, Uint8 alpha) {
-    if (!img || !gSoft.target || alpha == 0) return;
-    const int w = img->w, h = img->h;
-    // Placed as SDL's renderer places it: the float corner truncated.
-    const float fx = cx - w / 2.0f, fy = cy - h / 2.0f;
+    if (!img || alpha == 0) return;
     const double degrees = angle * 180.0 / M_PI;
+    const TurnPlan plan = planTurn(img->w, img->h, degrees);
+    // Placed as SDL's renderer places it: the float corner truncated.
+    const float fx = cx - img->w / 2.0f, fy = cy - img->h / 2.0f;
+    if (plan.w <= 0 || plan.h <= 0 || std::fabs(fx) > 1e8f || std::fabs(fy) > 1e8f) return;
+    const int x = static_cast<int>(fx) + plan.x, y = static_cast<int>(fy) + plan.y;
+    // An angle seen for one frame only (the swimmer turning) is turned
+    // straight into the frame; one that stays is turned once and kept.
     const TurnKey key{img, degrees};
-    // An angle seen for one frame only (the swimmer turning) is drawn as
-    // SDL's renderer draws it; one that stays is turned once and kept.
     if (!gSoft.turnedIndex.count(key) && !gSoft.turnsBefore.count(key) && !gSoft.turnsNow.count(key)) {
         gSoft.turnsNow.insert(key);
-        prepare(false);
-        SDL_Renderer* r = helper();
-        SDL_Texture* texture = r ? helperTexture(r, *img) : nullptr;
-        if (!texture) return;
-        SDL_SetTextureAlphaMod(texture, alpha);
-        const SDL_FRect dst{fx, fy, float(w), float(h)};
-        SDL_RenderCopyExF(r, texture, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
-        SDL_RenderFlush(r);
-        SDL_DestroyTexture(texture);
+        drawTurn(*img, wholeSource(*img), plan, x, y, alpha);
+    } else {
+        execImage(turned(img, degrees, plan), x, y, alpha);
+    }
+}
+
+// Rows x1..x2 by y1..y2 (exclusive, on the frame): filled, or blended as
+// SDL blends a filled rect.
+void fillRect(int x1, int y1, int x2, int y2, SDL_Color c, bool blend) {
+    if (!blend || c.a == 255) {
+        SDL_Rect r{x1, y1, x2 - x1, y2 - y1};
+        SDL_FillRect(gSoft.target, &r, SDL_MapRGB(gSoft.target->format, c.r, c.g, c.b));
         return;
     }
-    const Turned& t = turned(img, degrees);
-    if (!t.image) return;
-    execImage(t.image, static_cast<int>(fx) + t.dx, static_cast<int>(fy) + t.dy, alpha);
+    const auto times = [&](Uint8 v) { return uint32_t(div255(uint32_t(v) * c.a)); };
+    const uint32_t colour = (times(c.r) << 16) | (times(c.g) << 8) | times(c.b);
+    for (int y = y1; y < y2; ++y) washRow(rowOf(gSoft.target, y) + x1, x2 - x1, colour, 255u - c.a);
+}
+
+void execBox(int x1, int y1, int x2, int y2, SDL_Color c, bool blend) {
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, kScreenW);
+    y2 = std::min(y2, kScreenH);
+    if (x2 <= x1 || y2 <= y1) return;
+    if (blend && c.a == 0) return;
+    const bool whole = x1 == 0 && y1 == 0 && x2 == kScreenW && y2 == kScreenH;
+    if (whole && blend && c.a != 255) {
+        // Waits for the next draw: the light mask takes it in its own pass.
+        flushClear();
+        flushWash();
+        gSoft.washPending = true;
+        const auto times = [&](Uint8 v) { return Uint8(div255(uint32_t(v) * c.a)); };
+        gSoft.washR = times(c.r);
+        gSoft.washG = times(c.g);
+        gSoft.washB = times(c.b);
+        gSoft.washInva = Uint8(255 - c.a);
+        return;
+    }
+    prepare(whole);
+    fillRect(x1, y1, x2, y2, c, blend);
+}
+
+// A circle as SDL's renderer fills it: one rect a row.
+void execCircle(int x, int y, int radius, SDL_Color c, bool blend) {
+    if (blend && c.a == 0) return;
+    prepare(false);
+    for (const SDL_Rect& r : circleRows(x, y, radius)) {
+        const int x1 = std::max(r.x, 0), x2 = std::min(r.x + r.w, kScreenW);
+        if (r.y >= 0 && r.y < kScreenH && x1 < x2) fillRect(x1, r.y, x2, r.y + 1, c, blend);
+    }
 }
 
 void execQuad(SoftImage* img, const int* corners, Uint8 alpha) {
@@ -714,49 +803,6 @@ void execQuad(SoftImage* img, const int* corners, Uint8 alpha) {
     SDL_RenderFlush(r);
 }
 
-void execBox(int x1, int y1, int x2, int y2, SDL_Color c, bool blend) {
-    if (!gSoft.target) return;
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, kScreenW);
-    y2 = std::min(y2, kScreenH);
-    if (x2 <= x1 || y2 <= y1) return;
-    if (blend && c.a == 0) return;
-    const bool whole = x1 == 0 && y1 == 0 && x2 == kScreenW && y2 == kScreenH;
-    if (!blend || c.a == 255) {
-        prepare(whole);
-        SDL_Rect r{x1, y1, x2 - x1, y2 - y1};
-        SDL_FillRect(gSoft.target, &r, SDL_MapRGB(gSoft.target->format, c.r, c.g, c.b));
-        return;
-    }
-    const auto times = [&](Uint8 v) { return Uint8(div255(uint32_t(v) * c.a)); };
-    if (whole) {
-        // Waits for the next draw: the light mask takes it in its own pass.
-        flushClear();
-        flushWash();
-        gSoft.washPending = true;
-        gSoft.washR = times(c.r);
-        gSoft.washG = times(c.g);
-        gSoft.washB = times(c.b);
-        gSoft.washInva = Uint8(255 - c.a);
-        return;
-    }
-    prepare(false);
-    const uint32_t colour = (uint32_t(times(c.r)) << 16) | (uint32_t(times(c.g)) << 8) | times(c.b);
-    for (int y = y1; y < y2; ++y) washRow(rowOf(gSoft.target, y) + x1, x2 - x1, colour, 255u - c.a);
-}
-
-void execCircle(int x, int y, int radius, SDL_Color c, bool blend) {
-    prepare(false);
-    SDL_Renderer* r = helper();
-    if (!r) return;
-    SDL_SetRenderDrawBlendMode(r, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    const std::vector<SDL_Rect> rows = circleRows(x, y, radius);
-    SDL_RenderFillRects(r, rows.data(), static_cast<int>(rows.size()));
-    SDL_RenderFlush(r);
-}
-
 void execLine(int x1, int y1, int x2, int y2, SDL_Color c, bool blend) {
     prepare(false);
     SDL_Renderer* r = helper();
@@ -771,7 +817,6 @@ void execLine(int x1, int y1, int x2, int y2, SDL_Color c, bool blend) {
 // Draws are kept in order and done when the frame is shown or read. A frame
 // whose list is the last one's again (a menu waiting for a key, a paused
 // game) is already in the window's pixels and costs nothing.
-
 
 void execute(const Op& op) {
     switch (op.kind) {
@@ -857,6 +902,7 @@ void softBeginFrame(Uint8 r, Uint8 g, Uint8 b) {
         }
         gSoft.target = gSoft.canvas;
     }
+    ++gSoft.frame;
     gList.ops.clear();
     gList.done = 0;
     gList.broken = false;

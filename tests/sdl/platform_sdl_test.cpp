@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,87 @@ TEST_F(SdlPlatformTest, PositiveAngleTurnsClockwiseAboutTheCentre) {
     EXPECT_RGB(at(317, 100), 0, 0, 0, 0);
 }
 
+// Turned pictures come out as SDL's software renderer turns them, pixel for
+// pixel: odd and even sizes, quarter turns and the angles between, partly
+// off the screen, with and without a blend alpha, on the first frame an
+// angle is drawn and on the frames it stays.
+TEST_F(SdlPlatformTest, TurnedPicturesAreSdlsOwnPixelForPixel) {
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    std::mt19937 random(7);
+    std::vector<double> angles = {0.0, 90.0, -90.0, 180.0, 270.0, -450.0, 45.0, 0.5, -0.5, 1e-7, 359.99, 30.000000000000004};
+    for (int a = -90; a <= 90; a += 7) angles.push_back(a);
+    struct Size {
+        int w, h;
+    } sizes[] = {{260, 200}, {41, 5}, {33, 33}, {7, 30}};
+    for (const Size& size : sizes) {
+        // Opaque, clear and half-clear pixels at random.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < size.h; ++y)
+            for (int x = 0; x < size.w; ++x) {
+                const int kind = int(random() % 3);
+                const Uint8 alpha = kind == 0 ? 255 : kind == 1 ? 0 : Uint8(1 + random() % 254);
+                static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+                    SDL_MapRGBA(s->format, Uint8(random()), Uint8(random()), Uint8(random()), alpha);
+            }
+        const std::string name = "turn" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png";
+        IMG_SavePNG(s, (root / "bin/pic" / name).c_str());
+        SDL_FreeSurface(s);
+        const int image = platLoadImage(("bin/pic/" + name).c_str());
+        ASSERT_GT(image, 0);
+        for (int alpha : {255, 150}) {
+            // Where each angle is drawn: a grid, its last places at the edges.
+            std::vector<std::pair<int, int>> places;
+            for (size_t i = 0; i < angles.size(); ++i) {
+                const int cx = 40 + int(i % 8) * 130, cy = 60 + int(i / 8) * 170;
+                places.emplace_back(i + 3 >= angles.size() ? (i % 2 ? 1020 : 3) : cx,
+                                    i + 2 >= angles.size() ? 765 : cy);
+            }
+            // SDL's own software renderer on a picture of the screen.
+            SDL_Surface* ref = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_FillRect(ref, nullptr, SDL_MapRGB(ref->format, 20, 40, 60));
+            SDL_Renderer* r = SDL_CreateSoftwareRenderer(ref);
+            SDL_Surface* loaded = IMG_Load((root / "bin/pic" / name).c_str());
+            SDL_Texture* t = SDL_CreateTextureFromSurface(r, loaded);
+            SDL_FreeSurface(loaded);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(t, Uint8(alpha));
+            for (size_t i = 0; i < angles.size(); ++i) {
+                const double radians = angles[i] * M_PI / 180.0;
+                const SDL_FRect dst{places[i].first - size.w / 2.0f, places[i].second - size.h / 2.0f,
+                                    float(size.w), float(size.h)};
+                SDL_RenderCopyExF(r, t, nullptr, &dst, radians * 180.0 / M_PI, nullptr, SDL_FLIP_NONE);
+            }
+            SDL_RenderFlush(r);
+            for (int frame = 0; frame < 3; ++frame) {
+                SCOPED_TRACE(name + " alpha " + std::to_string(alpha) + " frame " + std::to_string(frame));
+                platSetBackgroundColor(20, 40, 60);
+                ASSERT_EQ(platClearScreen(), 0);
+                platSetBlendMode(alpha == 255 ? 0 : 1, alpha);
+                for (size_t i = 0; i < angles.size(); ++i)
+                    platDrawImageRotated(places[i].first, places[i].second, angles[i] * M_PI / 180.0, image);
+                platSetBlendMode(0, 0);
+                ASSERT_EQ(platPresent(), 0);
+                SDL_Surface* shown = SDL_GetWindowSurface(window);
+                ASSERT_NE(shown, nullptr);
+                long differ = 0;
+                int firstX = -1, firstY = -1;
+                for (int y = 0; y < 768; ++y)
+                    for (int x = 0; x < 1024; ++x) {
+                        const Uint32 a = static_cast<const Uint32*>(shown->pixels)[y * shown->pitch / 4 + x];
+                        const Uint32 b = static_cast<const Uint32*>(ref->pixels)[y * ref->pitch / 4 + x];
+                        if (((a ^ b) & 0xffffff) && differ++ == 0) firstX = x, firstY = y;
+                    }
+                EXPECT_EQ(differ, 0) << "first at " << firstX << "," << firstY;
+            }
+            SDL_DestroyTexture(t);
+            SDL_DestroyRenderer(r);
+            SDL_FreeSurface(ref);
+        }
+    }
+}
+
 TEST_F(SdlPlatformTest, QuadStretchesTheImageIntoTheCorners) {
     // Four 10 x 10 quarters: red, green above; blue, yellow below.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_RGBA32);
@@ -448,7 +530,9 @@ struct Drawn {
 
 void drawFrame(const Drawn& d, int image) {
     platSetBackgroundColor(d.background, 0, 60);
-    if (d.clear) ASSERT_EQ(platClearScreen(), 0);
+    if (d.clear) {
+        ASSERT_EQ(platClearScreen(), 0);
+    }
     platSetBlendMode(1, d.imageAlpha);
     platDrawImage(10, 10, image);
     platSetBlendMode(1, d.boxAlpha);
