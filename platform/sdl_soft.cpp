@@ -3,8 +3,8 @@
 // machine without a GPU driver). SDL's renderer spends most of such a frame
 // in its general blitters; this draws each image by the runs of its rows
 // that the image itself decides at load: transparent runs skipped, opaque
-// runs copied, the rest blended by an SSE2 loop.
-// Full-screen washes wait for the next draw, so a wash under the light
+// runs copied, the rest blended by the widest vector loops the processor
+// runs (sdl_blend.h). Full-screen washes wait for the next draw, so a wash under the light
 // mask costs no pass of its own, and a clear under a full-screen picture
 // costs nothing. Turned pictures are turned here as SDL turns them; an
 // angle that stays is turned once and kept. Quads and lines, few and small,
@@ -23,10 +23,7 @@
 #include <set>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "platform/sdl_blend.h"
 #include "platform/sdl_internal.h"
 
 namespace {
@@ -134,156 +131,21 @@ struct FrameList {
 FrameList gList;
 
 // --- pixel arithmetic ------------------------------------------------------
-// dst, src: ARGB8888 words. Only the colour channels of the frame matter.
 
-inline uint32_t div255(uint32_t x) { return (x * 0x8081u) >> 23; }  // floor(x / 255), x < 65536
-
-// Each colour channel of the source and the frame through f; the frame's
-// alpha byte is kept.
-template <typename F>
-inline uint32_t perChannel(uint32_t d, uint32_t s, F f) {
-    uint32_t out = d & 0xff000000u;
-    for (int shift = 0; shift < 24; shift += 8)
-        out |= (uint32_t(f(int((s >> shift) & 255), int((d >> shift) & 255))) & 255u) << shift;
-    return out;
+// The widest blend loops the processor runs.
+const BlendLoops& loops() {
+    static const BlendLoops* best = blendLoopsHere().front();
+    return *best;
 }
-
-// Per-pixel alpha the way SDL's renderer blends a decoded PNG (RGBA bytes):
-// d + floor((s - d) * a / 256), opaque pixels copied.
-inline uint32_t blendShift(uint32_t d, uint32_t s) {
-    const int a = int(s >> 24);
-    if (a == 255) return s;
-    if (a == 0) return d;
-    return perChannel(d, s, [a](int sc, int dc) { return dc + (((sc - dc) * a) >> 8); });
-}
-
-// SDL's own ARGB surfaces (text): s * a / 256 + d * (255 - a) / 256, each
-// floored; opaque pixels copied, transparent ones left.
-inline uint32_t blendText(uint32_t d, uint32_t s) {
-    const int a = int(s >> 24);
-    if (a == 255) return s;
-    if (a == 0) return d;
-    return perChannel(d, s, [a](int sc, int dc) { return ((sc * a) >> 8) + ((dc * (255 - a)) >> 8); });
-}
-
-// With a blend alpha m: a = A * m / 255, then s * a / 255 + d * (255 - a) / 255,
-// each product floored.
-inline uint32_t blendMod(uint32_t d, uint32_t s, uint32_t m) {
-    const uint32_t a = div255((s >> 24) * m);
-    return perChannel(d, s, [a](int sc, int dc) {
-        return int(div255(uint32_t(sc) * a) + div255(uint32_t(dc) * (255 - a)));
-    });
-}
-
-// A box blended over: c + d * (255 - a) / 255 with c already times a.
-inline uint32_t washPixel(uint32_t d, uint32_t c, uint32_t inva) {
-    return perChannel(d, c, [inva](int cc, int dc) { return int(uint32_t(cc) + div255(uint32_t(dc) * inva)); });
-}
-
-#if defined(__SSE2__)
-inline __m128i div255v(__m128i x) {
-    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7);
-}
-inline __m128i alphaOf(__m128i px16) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, 0xFF), 0xFF);
-}
-#endif
-
-// The loop every blend shares: four pixels at a time in 16-bit lanes, the
-// rest one by one. K gives `lanes` (two pixels' channels blended), `keep`
-// (whole pixels taken over from the source or the frame) and `pixel` (one
-// pixel, the same arithmetic in plain integers).
-template <typename K>
-void blendRow(uint32_t* d, const uint32_t* s, int n, const K& k) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 4 <= n; i += 4) {
-        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        const __m128i lo = k.lanes(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
-        const __m128i hi = k.lanes(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), k.keep(sv, dv, _mm_packus_epi16(lo, hi)));
-    }
-#endif
-    for (; i < n; ++i) d[i] = k.pixel(d[i], s[i]);
-}
-
-#if defined(__SSE2__)
-// Where the source is opaque it is taken whole; where it is transparent
-// (with `clear`) the frame stays.
-inline __m128i keepWhole(__m128i sv, __m128i dv, __m128i blended, bool clear) {
-    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
-    const __m128i sa = _mm_and_si128(sv, alpha);
-    const __m128i opaque = _mm_cmpeq_epi32(sa, alpha);
-    __m128i out = _mm_or_si128(_mm_and_si128(opaque, sv), _mm_andnot_si128(opaque, blended));
-    if (!clear) return out;
-    const __m128i none = _mm_cmpeq_epi32(sa, _mm_setzero_si128());
-    return _mm_or_si128(_mm_and_si128(none, dv), _mm_andnot_si128(none, out));
-}
-#endif
-
-struct ShiftBlend {
-#if defined(__SSE2__)
-    __m128i lanes(__m128i s16, __m128i d16) const {
-        const __m128i a = alphaOf(s16);
-        const __m128i up = _mm_srli_epi16(_mm_mullo_epi16(_mm_subs_epu16(s16, d16), a), 8);
-        const __m128i down = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(_mm_subs_epu16(d16, s16), a), _mm_set1_epi16(255)), 8);
-        return _mm_sub_epi16(_mm_add_epi16(d16, up), down);
-    }
-    __m128i keep(__m128i sv, __m128i dv, __m128i blended) const { return keepWhole(sv, dv, blended, false); }
-#endif
-    uint32_t pixel(uint32_t d, uint32_t s) const { return blendShift(d, s); }
-};
-
-struct TextBlend {
-#if defined(__SSE2__)
-    __m128i lanes(__m128i s16, __m128i d16) const {
-        const __m128i a = alphaOf(s16);
-        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, a), 8),
-                             _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(255), a)), 8));
-    }
-    __m128i keep(__m128i sv, __m128i dv, __m128i blended) const { return keepWhole(sv, dv, blended, true); }
-#endif
-    uint32_t pixel(uint32_t d, uint32_t s) const { return blendText(d, s); }
-};
-
-struct ModBlend {
-    uint32_t m;
-#if defined(__SSE2__)
-    __m128i lanes(__m128i s16, __m128i d16) const {
-        const __m128i a = div255v(_mm_mullo_epi16(alphaOf(s16), _mm_set1_epi16(short(m))));
-        return _mm_add_epi16(div255v(_mm_mullo_epi16(s16, a)),
-                             div255v(_mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(255), a))));
-    }
-    __m128i keep(__m128i, __m128i, __m128i blended) const { return blended; }
-#endif
-    uint32_t pixel(uint32_t d, uint32_t s) const { return blendMod(d, s, m); }
-};
 
 void washRow(uint32_t* d, int n, uint32_t colour, uint32_t inva) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
-    const __m128i iv = _mm_set1_epi16(short(inva));
-    for (; i + 4 <= n; i += 4) {
-        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        const __m128i lo = _mm_add_epi16(c, div255v(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), iv)));
-        const __m128i hi = _mm_add_epi16(c, div255v(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), iv)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < n; ++i) d[i] = washPixel(d[i], colour, inva);
+    if (n > 0) loops().wash(d, n, colour, inva);
 }
 
 // One run of an image's pixels over the frame, blended as SDL blends the
 // image's format (or with a blend alpha `m`).
 void blendRun(uint32_t* d, const uint32_t* s, int n, Uint8 m, bool text) {
-    if (m != 255) blendRow(d, s, n, ModBlend{m});
-    else if (text) blendRow(d, s, n, TextBlend{});
-    else blendRow(d, s, n, ShiftBlend{});
+    loops().blend(d, s, n, m != 255 ? kBlendAlpha : text ? kBlendText : kBlendPng, m);
 }
 
 uint32_t* rowOf(SDL_Surface* s, int y) {
