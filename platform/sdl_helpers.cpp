@@ -175,6 +175,70 @@ TurnPlan planTurn(int w, int h, double degrees) {
     return p;
 }
 
+namespace {
+
+// Where row `row` starts in the source, 16.16, as SDL computes it.
+void turnRowStart(const TurnPlan& p, int row, int64_t* sdx, int64_t* sdy) {
+    const double srcX = double(p.x) + 0.5 - p.centreX;
+    const double srcY = double(p.y) + row + 0.5 - p.centreY;
+    const int64_t cx = static_cast<int64_t>(p.centreX * 65536.0), cy = static_cast<int64_t>(p.centreY * 65536.0);
+    const double ic = double(p.icos), is = double(p.isin);
+    *sdx = static_cast<int64_t>((ic * srcX - is * srcY) + double(cx) - 32768.0);
+    *sdy = static_cast<int64_t>((is * srcX + ic * srcY) + double(cy) - 32768.0);
+}
+
+int64_t floorDiv(int64_t n, int64_t d) { return n / d - ((n % d != 0) && ((n < 0) != (d < 0))); }
+
+// The x of [*from, *to) with lo <= (start + x * step) >> 16 < hi.
+void keepWhereInside(int64_t start, int64_t step, int64_t lo, int64_t hi, int64_t* from, int64_t* to) {
+    const int64_t low = lo * 65536, high = hi * 65536;
+    if (step == 0) {
+        if (start < low || start >= high) *to = *from;
+        return;
+    }
+    // low <= start + x * step < high, solved for x.
+    int64_t first, last;  // inclusive
+    if (step > 0) {
+        first = -floorDiv(start - low, step);
+        last = floorDiv(high - 1 - start, step);
+    } else {
+        first = floorDiv(start - high, -step) + 1;
+        last = floorDiv(start - low, -step);
+    }
+    *from = std::max(*from, first);
+    *to = std::min(*to, last + 1);
+}
+
+}  // namespace
+
+void turnRange(const TurnPlan& p, int row, int x0, int y0, int x1, int y1, int* from, int* to) {
+    int64_t a = 0, b = p.w;
+    if (row < 0 || row >= p.h || x1 <= x0 || y1 <= y0) {
+        *from = *to = 0;
+        return;
+    }
+    if (p.quarter >= 0) {
+        // Each quarter turn walks one source row or column along the row.
+        const int64_t w = p.quarter % 2 ? p.h : p.w, h = p.quarter % 2 ? p.w : p.h;
+        int64_t sx0 = 0, sdxStep = 0, sy0 = 0, sdyStep = 0;
+        switch (p.quarter) {
+        case 0: sx0 = 0, sdxStep = 1, sy0 = row, sdyStep = 0; break;
+        case 1: sx0 = row, sdxStep = 0, sy0 = h - 1, sdyStep = -1; break;
+        case 2: sx0 = w - 1, sdxStep = -1, sy0 = h - 1 - row, sdyStep = 0; break;
+        default: sx0 = w - 1 - row, sdxStep = 0, sy0 = 0, sdyStep = 1; break;
+        }
+        keepWhereInside(sx0 * 65536, sdxStep * 65536, x0, x1, &a, &b);
+        keepWhereInside(sy0 * 65536, sdyStep * 65536, y0, y1, &a, &b);
+    } else {
+        int64_t sdx, sdy;
+        turnRowStart(p, row, &sdx, &sdy);
+        keepWhereInside(sdx, p.icos, x0, x1, &a, &b);
+        keepWhereInside(sdy, p.isin, y0, y1, &a, &b);
+    }
+    *from = static_cast<int>(a);
+    *to = static_cast<int>(std::max(a, b));
+}
+
 void turnRow(const uint32_t* src, int w, int h, const TurnPlan& p, int row, int from, int to,
              uint32_t* out) {
     if (p.quarter >= 0) {
@@ -190,12 +254,10 @@ void turnRow(const uint32_t* src, int w, int h, const TurnPlan& p, int row, int 
         }
         return;
     }
-    const double srcX = double(p.x) + 0.5 - p.centreX;
-    const double srcY = double(p.y) + row + 0.5 - p.centreY;
-    const int64_t cx = static_cast<int64_t>(p.centreX * 65536.0), cy = static_cast<int64_t>(p.centreY * 65536.0);
-    const double ic = double(p.icos), is = double(p.isin);
-    int64_t sdx = static_cast<int64_t>((ic * srcX - is * srcY) + double(cx) - 32768.0) + from * p.icos;
-    int64_t sdy = static_cast<int64_t>((is * srcX + ic * srcY) + double(cy) - 32768.0) + from * p.isin;
+    int64_t sdx, sdy;
+    turnRowStart(p, row, &sdx, &sdy);
+    sdx += from * p.icos;
+    sdy += from * p.isin;
     for (int x = from; x < to; ++x, sdx += p.icos, sdy += p.isin) {
         const int64_t dx = sdx >> 16, dy = sdy >> 16;
         *out++ = dx >= 0 && dx < w && dy >= 0 && dy < h ? src[size_t(dy) * w + size_t(dx)] : 0;

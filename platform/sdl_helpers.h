@@ -77,6 +77,10 @@ TurnPlan planTurn(int w, int h, double degrees);
 // whole unturned picture, w x h words a row after the other.
 void turnRow(const uint32_t* src, int w, int h, const TurnPlan& plan, int row, int from, int to,
              uint32_t* out);
+// The pixels from..to (exclusive) of row `row` of the turned picture that
+// take a source pixel inside the box x0..x1 by y0..y1 (exclusive): every
+// other pixel of the row takes none of them. Empty: from >= to.
+void turnRange(const TurnPlan& plan, int row, int x0, int y0, int x1, int y1, int* from, int* to);
 
 // Direction pad bits (0x1 down, 0x2 left, 0x4 right, 0x8 up) of a stick
 // position in -32768..32767; each axis counts once past the dead zone.

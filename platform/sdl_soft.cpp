@@ -6,9 +6,10 @@
 // runs copied, the rest blended by the widest vector loops the processor
 // runs (sdl_blend.h). Full-screen washes wait for the next draw, so a wash under the light
 // mask costs no pass of its own, and a clear under a full-screen picture
-// costs nothing. Turned pictures are turned here as SDL turns them; an
-// angle that stays is turned once and kept. Quads and lines, few and small,
-// go through SDL's software renderer on the same pixels.
+// costs nothing. Turned pictures are turned here as SDL turns them, a row
+// at a time straight onto the frame, only where the image has pixels.
+// Quads and lines, few and small, go through SDL's software renderer on the
+// same pixels.
 //
 // The arithmetic is that of SDL's software renderer, rounding included, so
 // a frame comes out as the renderer path draws it there.
@@ -47,30 +48,23 @@ struct SoftImage {
     std::vector<uint32_t> rows;      // row y's spans: rows[y] .. rows[y + 1]
     bool opaque = false;             // every pixel alpha 255
     bool whole = false;              // `pixels` is the whole picture, row after row
+    SDL_Rect box{0, 0, 0, 0};        // the smallest rect that holds every run
     bool text = false;               // blended as SDL blends its own ARGB surfaces
     SDL_Texture* helperTexture = nullptr;  // on the helper renderer, for quads, made on first use
 };
 
 namespace {
 
-struct TurnKey {
-    const SoftImage* image;
-    double angle;
-    bool operator<(const TurnKey& o) const {
-        return image != o.image ? image < o.image : angle < o.angle;
-    }
-};
-
-// A picture kept for a while, with the frame that last drew it: nothing a
-// frame draws goes before the frame is done.
-template <typename T>
-struct Kept {
-    T value;
+// The whole picture of an image with runs, kept for turning it, with the
+// frame that last turned it.
+struct Unpacked {
+    const SoftImage* image = nullptr;
+    std::vector<uint32_t> pixels;
     uint64_t frame = 0;
 };
 
-constexpr size_t kTurnedBytes = 8u << 20;    // bound of the turned pictures kept
-constexpr size_t kUnpackedBytes = 2u << 20;  // bound of the whole sources kept for turning
+// Bound of the whole pictures kept: the swimmer's layers of a few moves.
+constexpr size_t kUnpackedBytes = 4u << 20;
 
 struct Soft {
     SDL_Window* window = nullptr;
@@ -85,16 +79,10 @@ struct Soft {
     bool washPending = false;
     Uint8 washR = 0, washG = 0, washB = 0, washInva = 255;  // colour already times alpha
     std::set<SoftImage*> images;
-    std::map<TurnKey, std::list<std::pair<TurnKey, Kept<SoftImage*>>>::iterator> turnedIndex;
-    std::list<std::pair<TurnKey, Kept<SoftImage*>>> turned;  // most recent first
-    size_t turnedBytes = 0;
-    // Whole pictures of sources with runs, made for turning them.
-    std::list<std::pair<const SoftImage*, Kept<std::vector<uint32_t>>>> unpacked;  // most recent first
+    std::list<Unpacked> unpacked;    // most recent first
     size_t unpackedBytes = 0;
     std::vector<uint32_t> packing;   // an image's runs while it is loaded
     std::vector<uint32_t> turnRow;   // a turned row before it is blended
-    // Angles drawn this frame and the last without a kept picture.
-    std::set<TurnKey> turnsNow, turnsBefore;
 };
 
 Soft gSoft;
@@ -226,10 +214,24 @@ bool isWindowPixels(const SDL_Surface* s) {
 }
 
 // --- images ----------------------------------------------------------------
-// --- images ----------------------------------------------------------------
 
 inline uint32_t abgrToArgb(uint32_t p) {
     return (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+}
+
+// The smallest rect that holds every run.
+void findBox(SoftImage& img) {
+    int x0 = img.w, x1 = 0, y0 = img.h, y1 = 0;
+    for (int y = 0; y < img.h; ++y) {
+        if (img.rows[y] == img.rows[y + 1]) continue;
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+        for (uint32_t k = img.rows[y]; k < img.rows[y + 1]; ++k) {
+            x0 = std::min(x0, int(img.spans[k].x));
+            x1 = std::max(x1, int(img.spans[k].x) + img.spans[k].len);
+        }
+    }
+    img.box = y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
 }
 
 // A picture without alpha (RGB24, as decoded from an RGB PNG): one copied
@@ -251,6 +253,7 @@ void buildOpaque(SoftImage& img, const SDL_Surface* s) {
             out[x] = 0xff000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
     }
     img.rows[s->h] = static_cast<uint32_t>(s->h);
+    findBox(img);
 }
 
 // `s` is ARGB8888, or ABGR8888 (a decoded PNG with alpha) turned as it is
@@ -317,6 +320,7 @@ void buildSpans(SoftImage& img, const SDL_Surface* s) {
     img.spans.shrink_to_fit();
     img.pixels.assign(packed.begin(), packed.end());
     img.opaque = opaque && s->w > 0 && s->h > 0;
+    findBox(img);
 }
 
 
@@ -378,31 +382,10 @@ size_t imageBytes(const SoftImage* img) {
     return img ? img->pixels.size() * 4 + img->spans.size() * sizeof(Span) + img->rows.size() * 4 : 0;
 }
 
-// Least recently used entries go while the bytes are over the bound, but
-// none the frame being drawn uses.
-template <typename List, typename Bytes, typename Drop>
-void trim(List& list, size_t& bytes, size_t bound, Bytes bytesOf, Drop drop) {
-    while (bytes > bound && list.size() > 1 && list.back().second.frame != gSoft.frame) {
-        bytes -= bytesOf(list.back().second.value);
-        drop(list.back());
-        list.pop_back();
-    }
-}
-
-void dropTurnedOf(const SoftImage* img) {
-    for (auto it = gSoft.turned.begin(); it != gSoft.turned.end();) {
-        if (it->first.image == img) {
-            gSoft.turnedBytes -= imageBytes(it->second.value);
-            freeImage(it->second.value);
-            gSoft.turnedIndex.erase(it->first);
-            it = gSoft.turned.erase(it);
-        } else {
-            ++it;
-        }
-    }
+void dropUnpackedOf(const SoftImage* img) {
     for (auto it = gSoft.unpacked.begin(); it != gSoft.unpacked.end();) {
-        if (it->first == img) {
-            gSoft.unpackedBytes -= it->second.value.size() * 4;
+        if (it->image == img) {
+            gSoft.unpackedBytes -= it->pixels.size() * 4;
             it = gSoft.unpacked.erase(it);
         } else {
             ++it;
@@ -411,57 +394,28 @@ void dropTurnedOf(const SoftImage* img) {
 }
 
 // The whole source of a turn: the image's own pixels where they are whole,
-// else unpacked and kept a while.
+// else unpacked and kept a while (the least recently turned go first, but
+// none the frame being drawn turned).
 const uint32_t* wholeSource(const SoftImage& img) {
     if (img.whole) return img.pixels.data();
     auto it = std::find_if(gSoft.unpacked.begin(), gSoft.unpacked.end(),
-                           [&](const auto& e) { return e.first == &img; });
+                           [&](const Unpacked& u) { return u.image == &img; });
     if (it == gSoft.unpacked.end()) {
-        gSoft.unpacked.emplace_front(&img, Kept<std::vector<uint32_t>>{});
-        std::vector<uint32_t>& pixels = gSoft.unpacked.front().second.value;
-        pixels.resize(size_t(img.w) * img.h);
-        unpackInto(img, pixels.data());
-        gSoft.unpackedBytes += pixels.size() * 4;
+        gSoft.unpacked.emplace_front();
+        Unpacked& u = gSoft.unpacked.front();
+        u.image = &img;
+        u.pixels.resize(size_t(img.w) * img.h);
+        unpackInto(img, u.pixels.data());
+        gSoft.unpackedBytes += u.pixels.size() * 4;
     } else {
         gSoft.unpacked.splice(gSoft.unpacked.begin(), gSoft.unpacked, it);
     }
-    gSoft.unpacked.front().second.frame = gSoft.frame;
-    const uint32_t* source = gSoft.unpacked.front().second.value.data();
-    trim(gSoft.unpacked, gSoft.unpackedBytes, kUnpackedBytes,
-         [](const std::vector<uint32_t>& v) { return v.size() * 4; }, [](auto&) {});
-    return source;
-}
-
-// The image turned by the plan, kept as an image of its own with the
-// turned rect's size.
-SoftImage* turnImage(const SoftImage& img, const TurnPlan& plan) {
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, plan.w, plan.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return nullptr;
-    const uint32_t* source = wholeSource(img);
-    for (int y = 0; y < plan.h; ++y) turnRow(source, img.w, img.h, plan, y, 0, plan.w, rowOf(out, y));
-    SoftImage* turned = softImageFromSurface(out, img.loadedFormat, img.text);
-    SDL_FreeSurface(out);
-    return turned;
-}
-
-SoftImage* turned(SoftImage* img, double degrees, const TurnPlan& plan) {
-    const TurnKey key{img, degrees};
-    auto hit = gSoft.turnedIndex.find(key);
-    if (hit != gSoft.turnedIndex.end()) {
-        gSoft.turned.splice(gSoft.turned.begin(), gSoft.turned, hit->second);
-    } else {
-        gSoft.turned.emplace_front(key, Kept<SoftImage*>{turnImage(*img, plan)});
-        gSoft.turnedIndex[key] = gSoft.turned.begin();
-        gSoft.turnedBytes += imageBytes(gSoft.turned.front().second.value);
+    gSoft.unpacked.front().frame = gSoft.frame;
+    while (gSoft.unpackedBytes > kUnpackedBytes && gSoft.unpacked.back().frame != gSoft.frame) {
+        gSoft.unpackedBytes -= gSoft.unpacked.back().pixels.size() * 4;
+        gSoft.unpacked.pop_back();
     }
-    Kept<SoftImage*>& kept = gSoft.turned.front().second;
-    kept.frame = gSoft.frame;
-    SoftImage* image = kept.value;
-    trim(gSoft.turned, gSoft.turnedBytes, kTurnedBytes, imageBytes, [](auto& entry) {
-        if (entry.second.value) freeImage(entry.second.value);
-        gSoft.turnedIndex.erase(entry.first);
-    });
-    return image;
+    return gSoft.unpacked.front().pixels.data();
 }
 
 // The image as a texture of SDL's software renderer, in the decoded file's
@@ -491,10 +445,6 @@ bool softStart(SDL_Window* window, bool fullFrames) {
 
 void softStop() {
     dropHelper();
-    for (auto& entry : gSoft.turned)
-        if (entry.second.value) freeImage(entry.second.value);
-    gSoft.turned.clear();
-    gSoft.turnedIndex.clear();
     if (gSoft.canvas) SDL_FreeSurface(gSoft.canvas);
     gSoft = Soft{};
     gList = FrameList{};
@@ -526,7 +476,7 @@ SoftImage* softImageFromSurface(SDL_Surface* loaded, Uint32 loadedFormat, bool t
 namespace {
 
 void freeImage(SoftImage* img) {
-    dropTurnedOf(img);
+    dropUnpackedOf(img);
     gSoft.images.erase(img);
     if (img->helperTexture) SDL_DestroyTexture(img->helperTexture);
     delete img;
@@ -544,8 +494,6 @@ void execClear(SDL_Color c) {
     gSoft.clearPending = true;
     gSoft.clearColour = SDL_MapRGB(gSoft.target->format, c.r, c.g, c.b);
     gSoft.washPending = false;
-    gSoft.turnsBefore.swap(gSoft.turnsNow);
-    gSoft.turnsNow.clear();
 }
 
 void execImage(const SoftImage* img, int x, int y, Uint8 alpha) {
@@ -567,21 +515,28 @@ void execImage(const SoftImage* img, int x, int y, Uint8 alpha) {
     drawSpans(*img, x, y, alpha, false);
 }
 
-// The source turned a row at a time into a buffer and blended from there,
-// as the kept turned picture would be.
-void drawTurn(const SoftImage& img, const uint32_t* source, const TurnPlan& plan, int x, int y, Uint8 alpha) {
+// The image turned by the plan with its top-left corner at x, y: each row
+// of the frame it covers takes the source pixels that land there, blended
+// as the image's own pixels would be; only the part of the row that takes
+// a pixel of the image's runs is touched.
+void drawTurn(const SoftImage& img, const TurnPlan& plan, int x, int y, Uint8 alpha) {
     const int y0 = std::max(y, 0), y1 = std::min(y + plan.h, kScreenH);
-    const int x0 = std::max(x, 0), x1 = std::min(x + plan.w, kScreenW);
-    if (y1 <= y0 || x1 <= x0) return;
+    if (y1 <= y0 || x >= kScreenW || x + plan.w <= 0 || img.spans.empty()) return;
     prepare(false);
-    gSoft.turnRow.resize(size_t(x1 - x0));
+    const uint32_t* source = wholeSource(img);
+    gSoft.turnRow.resize(size_t(plan.w));
     for (int row = y0; row < y1; ++row) {
-        turnRow(source, img.w, img.h, plan, row - y, x0 - x, x1 - x, gSoft.turnRow.data());
-        blendRun(rowOf(gSoft.target, row) + x0, gSoft.turnRow.data(), x1 - x0, alpha, img.text);
+        int from = 0, to = 0;
+        turnRange(plan, row - y, img.box.x, img.box.y, img.box.x + img.box.w, img.box.y + img.box.h, &from, &to);
+        from = std::max(from, -x);
+        to = std::min(to, kScreenW - x);
+        if (to <= from) continue;
+        turnRow(source, img.w, img.h, plan, row - y, from, to, gSoft.turnRow.data());
+        blendRun(rowOf(gSoft.target, row) + x + from, gSoft.turnRow.data(), to - from, alpha, img.text);
     }
 }
 
-void execRotated(SoftImage* img, int cx, int cy, double angle, Uint8 alpha) {
+void execRotated(const SoftImage* img, int cx, int cy, double angle, Uint8 alpha) {
     if (!img || alpha == 0) return;
     const double degrees = angle * 180.0 / M_PI;
     const TurnPlan plan = planTurn(img->w, img->h, degrees);
@@ -589,15 +544,9 @@ void execRotated(SoftImage* img, int cx, int cy, double angle, Uint8 alpha) {
     const float fx = cx - img->w / 2.0f, fy = cy - img->h / 2.0f;
     if (plan.w <= 0 || plan.h <= 0 || std::fabs(fx) > 1e8f || std::fabs(fy) > 1e8f) return;
     const int x = static_cast<int>(fx) + plan.x, y = static_cast<int>(fy) + plan.y;
-    // An angle seen for one frame only (the swimmer turning) is turned
-    // straight into the frame; one that stays is turned once and kept.
-    const TurnKey key{img, degrees};
-    if (!gSoft.turnedIndex.count(key) && !gSoft.turnsBefore.count(key) && !gSoft.turnsNow.count(key)) {
-        gSoft.turnsNow.insert(key);
-        drawTurn(*img, wholeSource(*img), plan, x, y, alpha);
-    } else {
-        execImage(turned(img, degrees, plan), x, y, alpha);
-    }
+    // No turn at all (the swimmer level): the image as it is.
+    if (plan.quarter == 0) execImage(img, x, y, alpha);
+    else drawTurn(*img, plan, x, y, alpha);
 }
 
 // Rows x1..x2 by y1..y2 (exclusive, on the frame): filled, or blended as

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <random>
+#include <vector>
 #include <map>
 #include <set>
 
@@ -190,6 +193,54 @@ TEST(SharpScale, OnlyWholeMultiplesOfTheScreenAreSharp) {
     for (const Case& c : cases)
         EXPECT_EQ(sharpScale(fitView(c.outW, c.outH, 1024, 768), 1024, 768), c.sharp) << c.what;
     EXPECT_FALSE(sharpScale(ViewRect{0, 0, 2048, 768}, 1024, 768)) << "stretched unevenly";
+}
+
+// The turned picture's pixels, walked one by one through the source, agree
+// with the ranges said to take a source pixel inside a box: every pixel of
+// the range lands inside it, no pixel outside the range does.
+TEST(TurnRange, HoldsExactlyThePixelsLandingInTheBox) {
+    std::mt19937 random(5);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int w = 1 + int(random() % 40), h = 1 + int(random() % 40);
+        std::vector<uint32_t> index(size_t(w) * h);
+        for (size_t i = 0; i < index.size(); ++i) index[i] = uint32_t(i) + 1;
+        const double degrees = trial % 10 == 0 ? 90.0 * int(random() % 9 - 4) : (int(random() % 72000) - 36000) / 100.0;
+        const int bx0 = int(random() % w), by0 = int(random() % h);
+        const int bx1 = bx0 + 1 + int(random() % (w - bx0)), by1 = by0 + 1 + int(random() % (h - by0));
+        const TurnPlan plan = planTurn(w, h, degrees);
+        ASSERT_GT(plan.w, 0);
+        std::vector<uint32_t> row(size_t(plan.w));
+        for (int y = 0; y < plan.h; ++y) {
+            turnRow(index.data(), w, h, plan, y, 0, plan.w, row.data());
+            int from = 0, to = 0;
+            turnRange(plan, y, bx0, by0, bx1, by1, &from, &to);
+            for (int x = 0; x < plan.w; ++x) {
+                const uint32_t i = row[size_t(x)];
+                const bool inside = i != 0 && int((i - 1) % w) >= bx0 && int((i - 1) % w) < bx1 &&
+                                    int((i - 1) / w) >= by0 && int((i - 1) / w) < by1;
+                ASSERT_EQ(inside, x >= from && x < to)
+                    << w << "x" << h << " at " << degrees << " row " << y << " x " << x;
+            }
+        }
+    }
+}
+
+TEST(TurnPlan, QuarterTurnsSwapTheSidesAndNoNumberPlansNothing) {
+    const TurnPlan quarter = planTurn(30, 10, 90.0);
+    EXPECT_EQ(quarter.quarter, 1);
+    EXPECT_EQ(quarter.w, 10);
+    EXPECT_EQ(quarter.h, 30);
+    EXPECT_EQ(planTurn(30, 10, -270.0).quarter, 1);
+    EXPECT_EQ(planTurn(30, 10, 45.0).quarter, -1);
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        const TurnPlan none = planTurn(30, 10, bad);
+        EXPECT_EQ(none.w, 0);
+        EXPECT_EQ(none.h, 0);
+    }
+    // Far out, it still plans a picture of the image's own size and shape.
+    const TurnPlan far = planTurn(30, 10, 1e300);
+    EXPECT_GT(far.w, 0);
+    EXPECT_LE(far.w * far.h, 40 * 40);
 }
 
 TEST(TextPrefix, ShiftJisCharactersAreNeverSplit) {
