@@ -9,8 +9,10 @@ loader's rules are replayed here), keep every swimmable cell enclosed and
 join their tile edges; that every exit has a link and a way back, arrivals
 land in open water away from exits; that the event table gives the fixed
 event numbers their roles; that scripts are well-formed five-line pages that
-fit the message window and name pictures that exist. --route prints the
-path lengths of the route in ROUTE.md. Exit status 1 on any error.
+fit the message window and name pictures that exist; and (with numpy and
+PIL) that the exit marker and the radar blips stand out (contrast.py).
+--route prints the path lengths of the route in ROUTE.md. Exit status 1 on
+any error.
 """
 import argparse
 import collections
@@ -88,7 +90,7 @@ def catalogue():
         c.append((f"pic/p/{st}.png", (260, 200), None))
         c.append((f"pic/p/re/{st}.png", (260, 200), None))
     c += [(f"pic/e/sd/{st}.png", None, None) for st in SPRITE_STEMS]
-    c += [(f"pic/sys/ac0{i}.png", (120, 120), None) for i in (1, 2, 3)]
+    c += [(f"pic/sys/ac0{i}.png", (320, 320), None) for i in (1, 2, 3)]
     c.append(("pic/icon.png", (64, 64), None))
     return c
 
@@ -594,6 +596,7 @@ def main():
     if "05.txt" in maps:
         m, p = maps["05.txt"]
         check_arrival("event 3 (carried to map 5)", m, p, (1362, 854), (6, 4))
+    check_contrast(b)
     if args.route:
         route(maps)
     for w in WARNINGS:
@@ -602,6 +605,15 @@ def main():
         print("error:", e)
     print(f"check: {len(ERRORS)} errors, {len(WARNINGS)} warnings")
     return 1 if ERRORS else 0
+
+
+def check_contrast(b):
+    try:
+        import contrast
+    except ImportError:
+        warn("contrast of the exit marker and the radar blips not checked: needs python3-numpy and python3-pil")
+        return
+    contrast.run(b, err)
 
 
 # Waypoints of the route in ROUTE.md: map file and cells to pass in order.
