@@ -42,8 +42,9 @@ void drawShutdown();
 bool textInit();
 void textShutdown();
 
-// Sound (sdl_sound.cpp): false without an audio device.
-bool soundInit();
+// Sound (sdl_sound.cpp): false without an audio device, which a player's
+// run (not a headless one) tells in one line on standard error.
+bool soundInit(bool headless);
 void soundShutdown();
 
 // Input (sdl_input.cpp). `controllers` opens the game pads too.
@@ -52,3 +53,15 @@ void inputShutdown();
 // Called before the frame's events are polled: taps start over.
 void inputBeginFrame();
 void inputHandleEvent(const SDL_Event& e);
+
+// Desktop (sdl_desktop.cpp). Before SDL starts: the video drivers worth
+// trying for a real display (the player's SDL_VIDEODRIVER stands).
+void desktopChooseVideoDriver();
+// The window: a hidden 1024 x 768 one for a headless run, else the player's,
+// sized to the display or as remembered, shown. nullptr when none can be had.
+SDL_Window* desktopCreateWindow(bool headless);
+void desktopWindowEvent(const SDL_WindowEvent& e);
+// Alt+Enter and F11: desktop fullscreen on or off.
+void desktopToggleFullscreen();
+// Remembers the window in its settings file (when it changed).
+void desktopShutdown();
