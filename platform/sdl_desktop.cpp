@@ -33,6 +33,7 @@ struct DesktopState {
     WindowSettings settings;  // as they stand now
     std::string stored;       // the settings file's text as read or last written
     bool writeReported = false;
+    SDL_Rect usable{0, 0, 0, 0};  // of the display the window opens on
 };
 
 DesktopState gDesktop;
@@ -132,22 +133,30 @@ SDL_Window* desktopCreateWindow(bool headless) {
     readSettings();
     WindowSettings& s = gDesktop.settings;
     if (s.display >= SDL_GetNumVideoDisplays()) s.display = 0;
-    SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(s.display, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
-    const WindowSize remembered{s.width, s.height};
-    const WindowSize size = firstWindowSize(usable.w, usable.h, remembered, kScreenW, kScreenH);
+    if (SDL_GetDisplayUsableBounds(s.display, &gDesktop.usable) != 0)
+        gDesktop.usable = SDL_Rect{0, 0, 0, 0};
+    const WindowSize size = firstWindowSize(gDesktop.usable.w, gDesktop.usable.h,
+                                            WindowSize{s.width, s.height}, kScreenW, kScreenH);
     const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_Window* window = SDL_CreateWindow("Tollavine", SDL_WINDOWPOS_CENTERED_DISPLAY(s.display),
                                           SDL_WINDOWPOS_CENTERED_DISPLAY(s.display), size.w,
                                           size.h, flags);
-    if (!window) return nullptr;
-    SDL_SetWindowMinimumSize(window, kMinWindowW, kMinWindowH);
-    SDL_ShowWindow(window);
-    if (!s.fullscreen && usable.w > 0 && usable.h > 0)
-        fitDecorations(window, usable, size, remembered);
-    if (!s.fullscreen) SDL_GetWindowSize(window, &s.width, &s.height);
+    if (window) SDL_SetWindowMinimumSize(window, kMinWindowW, kMinWindowH);
     return window;
+}
+
+void desktopShowWindow() {
+    SDL_Window* window = gVideo.window;
+    if (!gDesktop.remember || !window) return;
+    WindowSettings& s = gDesktop.settings;
+    SDL_ShowWindow(window);
+    if (s.fullscreen) return;
+    WindowSize size;
+    SDL_GetWindowSize(window, &size.w, &size.h);
+    if (gDesktop.usable.w > 0 && gDesktop.usable.h > 0)
+        fitDecorations(window, gDesktop.usable, size, WindowSize{s.width, s.height});
+    SDL_GetWindowSize(window, &s.width, &s.height);
 }
 
 void desktopWindowEvent(const SDL_WindowEvent& e) {

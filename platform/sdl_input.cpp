@@ -116,8 +116,12 @@ int keyboardPadBits() {
 // picture; outside 0..1023, 0..767 on the bars.
 void windowPointToScreen(int wx, int wy, int* sx, int* sy) {
     int winW = kScreenW, winH = kScreenH, outW = kScreenW, outH = kScreenH;
-    if (gVideo.window) SDL_GetWindowSize(gVideo.window, &winW, &winH);
-    if (gVideo.renderer) SDL_GetRendererOutputSize(gVideo.renderer, &outW, &outH);
+    // The drawable's size from the window: the renderer's output size is
+    // that of its target, which between frames is the 1024 x 768 picture.
+    if (gVideo.window) {
+        SDL_GetWindowSize(gVideo.window, &winW, &winH);
+        SDL_GetWindowSizeInPixels(gVideo.window, &outW, &outH);
+    }
     windowToScreen(wx, wy, winW, winH, outW, outH, fitView(outW, outH, kScreenW, kScreenH),
                    kScreenW, kScreenH, sx, sy);
 }

@@ -57,9 +57,13 @@ void inputHandleEvent(const SDL_Event& e);
 // Desktop (sdl_desktop.cpp). Before SDL starts: the video drivers worth
 // trying for a real display (the player's SDL_VIDEODRIVER stands).
 void desktopChooseVideoDriver();
-// The window: a hidden 1024 x 768 one for a headless run, else the player's,
-// sized to the display or as remembered, shown. nullptr when none can be had.
+// The window, hidden: 1024 x 768 for a headless run, else the player's,
+// sized to the display or as remembered. nullptr when none can be had.
 SDL_Window* desktopCreateWindow(bool headless);
+// Shows the player's window, fitted with its decorations into the display's
+// usable area. After the renderer is made: making one may make the window
+// anew, which would lose its place.
+void desktopShowWindow();
 void desktopWindowEvent(const SDL_WindowEvent& e);
 // Alt+Enter and F11: desktop fullscreen on or off.
 void desktopToggleFullscreen();

@@ -184,6 +184,8 @@ int platInit(const PlatformConfig& config) {
         return startFailed(why, headless);
     }
 
+    desktopShowWindow();
+
     IMG_Init(IMG_INIT_PNG);
     if (SDL_Surface* icon = IMG_Load(platResolvePath("bin/pic/icon.png").c_str())) {
         SDL_SetWindowIcon(gVideo.window, icon);
