@@ -18,6 +18,7 @@
 namespace {
 
 const char kSettingsFile[] = "bin/dat/window.cfg";
+const char kAppId[] = "org.tollavine.Tollavine";
 constexpr int kMinWindowW = kScreenW / 4;
 constexpr int kMinWindowH = kScreenH / 4;
 // Room for a title bar and a frame when the window manager does not say how
@@ -112,7 +113,11 @@ void noteWindowedSize() {
 
 }  // namespace
 
-void desktopChooseVideoDriver() {
+void desktopPrepareVideo() {
+    // The window's class is the desktop entry's name, so that docks and
+    // task bars show its icon and name (a value the player set stays).
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
     // A driver the player names stays, whatever it is.
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (asked && *asked) return;

@@ -55,8 +55,9 @@ void inputBeginFrame();
 void inputHandleEvent(const SDL_Event& e);
 
 // Desktop (sdl_desktop.cpp). Before SDL starts: the video drivers worth
-// trying for a real display (the player's SDL_VIDEODRIVER stands).
-void desktopChooseVideoDriver();
+// trying for a real display (the player's SDL_VIDEODRIVER stands) and the
+// window's class.
+void desktopPrepareVideo();
 // The window, hidden: 1024 x 768 for a headless run, else the player's,
 // sized to the display or as remembered. nullptr when none can be had.
 SDL_Window* desktopCreateWindow(bool headless);

@@ -153,7 +153,7 @@ int platInit(const PlatformConfig& config) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
     } else {
-        desktopChooseVideoDriver();
+        desktopPrepareVideo();
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return startFailed(std::string("no display could be opened (") + SDL_GetError() +

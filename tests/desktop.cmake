@@ -15,3 +15,16 @@ if(TARGET tollavine_platform_sdl)
       PROPERTIES LABELS xvfb TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
   endif()
 endif()
+
+# The program itself: install, start failures, no sound card.
+if(TARGET tollavine AND TARGET tollavine_xdisplay)
+  add_executable(tollavine_program_tests ${CMAKE_SOURCE_DIR}/tests/desktop/install_test.cpp)
+  target_link_libraries(tollavine_program_tests PRIVATE tollavine_xdisplay GTest::gtest
+    GTest::gtest_main)
+  target_compile_definitions(tollavine_program_tests PRIVATE
+    GAME_PROGRAM="$<TARGET_FILE:tollavine>" CMAKE_COMMAND="${CMAKE_COMMAND}"
+    BUILD_DIR="${CMAKE_BINARY_DIR}" SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  add_dependencies(tollavine_program_tests tollavine tollavine-tool tollavine_icons)
+  gtest_discover_tests(tollavine_program_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "desktop."
+    PROPERTIES LABELS desktop TIMEOUT 300)
+endif()
