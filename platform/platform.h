@@ -3,7 +3,8 @@
 //
 // Two backends implement this header and one of them is linked in at build
 // time: the sdl_*.cpp files (SDL2, the real game and the tool; one file a
-// concern: window and frame, drawing, text, sound, input) and
+// concern: window and frame, the desktop window, drawing, text, sound,
+// input, canvases) and
 // platform_fake.cpp (no window, no audio; records every call for the unit
 // tests, see fake.h). Game modules include this header and nothing else of
 // the machine's.
