@@ -143,12 +143,13 @@ bool locateGameFolders(const std::string& givenRoot, const std::string& givenDat
                 installed = c.installed;
                 break;
             }
-            tried += (tried.empty() ? "" : ", ") + c.root;
+            tried += "\n  " + c.root;
         }
         if (root.empty()) {
+            // A line a folder: it goes to standard error and a message box.
             if (error)
-                *error = "the game's content was not found (a folder \"bin\" with pic, "
-                         "m/mapping.txt and e/events.txt); looked in: " + tried;
+                *error = "the game's content was not found: a folder \"bin\" holding pic, "
+                         "m/mapping.txt and e/events.txt.\nLooked in:" + tried;
             return false;
         }
     }

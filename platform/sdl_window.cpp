@@ -1,6 +1,7 @@
 // Window and frame: start-up and shutdown of the whole backend (a start
-// that cannot go on is said, not hidden), the renderer, the frame's clear and present with its 60 Hz pacing, the random
-// numbers and the screenshot hook.
+// that cannot go on is said, not hidden), the renderer, the frame's clear
+// and present with its 60 Hz pacing, the random numbers and the screenshot
+// hook.
 //
 // Everything is drawn into one 1024 x 768 target texture; presenting copies
 // it to the window. That keeps screenshots readable on every renderer and
@@ -11,8 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <thread>
 
@@ -177,20 +178,18 @@ int platInit(const PlatformConfig& config) {
     }
     if (!(headless ? false : createRenderer(false)) && !createRenderer(true)) {
         why = std::string("the window cannot be drawn in (") + SDL_GetError() + ")";
-        desktopShutdown();
         SDL_DestroyWindow(gVideo.window);
         gVideo.window = nullptr;
         SDL_Quit();
         return startFailed(why, headless);
     }
 
-    desktopShowWindow();
-
     IMG_Init(IMG_INIT_PNG);
     if (SDL_Surface* icon = IMG_Load(platResolvePath("bin/pic/icon.png").c_str())) {
         SDL_SetWindowIcon(gVideo.window, icon);
         SDL_FreeSurface(icon);
     }
+    desktopShowWindow();
     textInit();
     soundInit(headless);
     inputInit(!headless);

@@ -55,6 +55,8 @@ Program start(const std::vector<std::string>& argv, const fs::path& folder,
     p.errors = errors;
     p.pid = ::fork();
     if (p.pid != 0) return p;
+    // A sanitized build's leak report would add its summary to the output.
+    ::setenv("LSAN_OPTIONS", "print_suppressions=0", 0);
     for (const auto& [name, value] : env) {
         if (value.empty()) ::unsetenv(name.c_str());
         else ::setenv(name.c_str(), value.c_str(), 1);
@@ -148,7 +150,7 @@ protected:
         xKey(x.display, window, keysym, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(120));
         xKey(x.display, window, keysym, false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
     }
 };
 
@@ -201,9 +203,16 @@ TEST_F(DesktopProgramTest, InstallPutsEverythingInPlaceAndTheInstalledGameSavesI
     ASSERT_TRUE(waitForFile(saves / "option.dat", 20000)) << readFile(tmp / "game.err");
     const Window window = findXWindow(x.display, "Tollavine", 20000);
     ASSERT_NE(window, 0u) << readFile(tmp / "game.err");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    tap(window, XK_z);       // new game: the opening scene
-    tap(window, XK_a);       // skip it: swimming
+    // Each key waits until the game can have taken the one before: two taps
+    // within one frame would be one press, and a frame that loads a scene
+    // can be long on a busy machine.
+    // New game: the opening scene starts, unlocking its gallery entry.
+    for (int i = 0; i < 10 && readFile(saves / "galary.dat").substr(0, 1) != "\x01"; ++i)
+        tap(window, XK_z);
+    ASSERT_EQ(readFile(saves / "galary.dat").substr(0, 1), "\x01");
+    // Skip it: swimming (further A presses do nothing in the water).
+    for (int i = 0; i < 4; ++i) tap(window, XK_a);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     tap(window, XK_x);       // the pause menu
     tap(window, XK_Return);  // save (Enter decides too)
     tap(window, XK_space);   // yes (and Space)
