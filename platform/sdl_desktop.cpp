@@ -70,7 +70,8 @@ void fitDecorations(SDL_Window* window, const SDL_Rect& usable, WindowSize size,
         SDL_Delay(10);
         b = windowBorders(window);
     }
-    if (!b.known) b = Borders{kTitleAllowance, kFrameAllowance, kFrameAllowance, kFrameAllowance, true};
+    if (!b.known)
+        b = Borders{kTitleAllowance, kFrameAllowance, kFrameAllowance, kFrameAllowance, true};
     const int spaceW = usable.w - b.left - b.right;
     const int spaceH = usable.h - b.top - b.bottom;
     const WindowSize fitted = firstWindowSize(spaceW, spaceH, remembered, kScreenW, kScreenH);

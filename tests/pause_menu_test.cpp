@@ -223,8 +223,8 @@ TEST_F(PauseMenuTest, FailedSaveSaysSoAndChangesNothing) {
     frame(0);
     const auto texts = fakeCallsOf(FakeOp::DrawText);
     ASSERT_EQ(texts.size(), 4u);
-    EXPECT_EQ(texts[0].text,
-              "\x83\x5a\x81\x5b\x83\x75\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd");
+    EXPECT_EQ(texts[0].text, "\x83\x5a\x81\x5b\x83\x75\x82\xc5\x82\xab\x82\xdc"
+                             "\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd");
 
     // Confirm again tries again; now it works, and the question is back
     // the next time the prompt opens.

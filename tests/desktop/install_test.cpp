@@ -180,7 +180,8 @@ TEST_F(DesktopProgramTest, InstallPutsEverythingInPlaceAndTheInstalledGameSavesI
     }
 
     // Installed as root would have it: nothing in it can be written.
-    const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    const fs::perms write =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     for (auto& entry : fs::recursive_directory_iterator(prefix / "share/tollavine"))
         fs::permissions(entry.path(), write, fs::perm_options::remove);
     fs::permissions(prefix / "share/tollavine", write, fs::perm_options::remove);
@@ -253,7 +254,8 @@ TEST_F(DesktopProgramTest, WithoutContentTheGameSaysSoAndEndsAtOnce) {
     EXPECT_NE(said.find("content was not found"), std::string::npos) << said;
     EXPECT_NE(said.find(alone.parent_path().string()), std::string::npos) << said;
     // Nothing made anywhere.
-    EXPECT_EQ(std::distance(fs::directory_iterator(alone.parent_path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(alone.parent_path()), fs::directory_iterator()),
+              1);
 }
 
 TEST_F(DesktopProgramTest, WithoutADisplayTheGameSaysSoAndEndsAtOnce) {

@@ -90,7 +90,9 @@ protected:
     }
 
     XRect rect() { return xWindowRect(x.display, window); }
-    uint32_t pixel(const XRect& r, int wx, int wy) { return xScreenPixel(x.display, r.x + wx, r.y + wy); }
+    uint32_t pixel(const XRect& r, int wx, int wy) {
+        return xScreenPixel(x.display, r.x + wx, r.y + wy);
+    }
 
     // The picture fills the fitted view of the window, with black around.
     void expectPictureIn(const XRect& r, const char* what) {
@@ -208,7 +210,8 @@ TEST_F(WindowTest, ResizedWindowsShowTheWholePictureCentredAndClicksMapBack) {
             platProcessMessages();
             EXPECT_EQ(platMouseButtons(), 0) << what;
             platMousePosition(&mx, &my);
-            EXPECT_FALSE(mx >= 0 && mx < 1024 && my >= 0 && my < 768) << what << ": " << mx << ", " << my;
+            EXPECT_FALSE(mx >= 0 && mx < 1024 && my >= 0 && my < 768)
+                << what << ": " << mx << ", " << my;
             frames(3);
         }
     }

@@ -80,7 +80,8 @@ Window findIn(Display* display, Window parent, const char* name) {
     unsigned int count = 0;
     Window found = 0;
     if (XQueryTree(display, parent, &root, &up, &children, &count)) {
-        for (unsigned int i = 0; i < count && !found; ++i) found = findIn(display, children[i], name);
+        for (unsigned int i = 0; i < count && !found; ++i)
+            found = findIn(display, children[i], name);
         if (children) XFree(children);
     }
     return found;
