@@ -26,6 +26,12 @@ struct PlatformConfig {
     std::string datDir;
     int headless = 0;    // offscreen video driver and dummy audio (sim, CI)
     int unpaced = 0;     // present without waiting for the 60 Hz deadline
+    // 1: draw through SDL's renderer even where no GPU draws (its software
+    // renderer), never the own software compositor; the tests compare the two.
+    int sdlRenderer = 0;
+    // 1: every frame drawn whole, even one that repeats the last (which the
+    // software compositor otherwise leaves as it is); for measuring.
+    int fullFrames = 0;
     int seeded = 0;      // 1: seed the random numbers with `seed`
     uint32_t seed = 0;
 };

@@ -121,6 +121,11 @@ ViewRect fitView(int outputW, int outputH, int screenW, int screenH) {
     return v;
 }
 
+bool sharpScale(const ViewRect& view, int screenW, int screenH) {
+    if (screenW <= 0 || screenH <= 0 || view.w <= 0 || view.h <= 0) return true;
+    return view.w % screenW == 0 && view.h % screenH == 0 && view.w / screenW == view.h / screenH;
+}
+
 void windowToScreen(int wx, int wy, int windowW, int windowH, int outputW, int outputH,
                     const ViewRect& view, int screenW, int screenH, int* sx, int* sy) {
     double px = windowW > 0 ? double(wx) * outputW / windowW : wx;
@@ -228,6 +233,25 @@ int stickPadBits(int x, int y, int deadZone) {
     return bits;
 }
 
+size_t sjisPrefixBytes(const std::string& sjis, size_t maxChars) {
+    size_t i = 0;
+    for (size_t n = 0; n < maxChars && i < sjis.size(); ++n) {
+        const unsigned char b = static_cast<unsigned char>(sjis[i]);
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        i += lead && i + 1 < sjis.size() ? 2 : 1;
+    }
+    return i;
+}
+
+size_t utf8PrefixBytes(const std::string& utf8, size_t maxChars) {
+    size_t i = 0;
+    for (size_t n = 0; n < maxChars && i < utf8.size(); ++n) {
+        ++i;
+        while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) ++i;
+    }
+    return i;
+}
+
 std::string textCacheKey(int font, uint32_t colour, uint32_t edgeColour, const std::string& text) {
     return std::to_string(font) + '|' + std::to_string(colour) + '|' +
            std::to_string(edgeColour) + '|' + text;
@@ -246,14 +270,18 @@ std::vector<void*> textCacheInsert(TextCache& cache, const std::string& key,
     auto old = cache.index.find(key);
     if (old != cache.index.end()) {
         gone.push_back(old->second->second.texture);
+        cache.bytes -= old->second->second.bytes;
         cache.order.erase(old->second);
         cache.index.erase(old);
     }
     cache.order.emplace_front(key, entry);
     cache.index[key] = cache.order.begin();
+    cache.bytes += entry.bytes;
     const size_t capacity = std::max<size_t>(cache.capacity, 1);
-    while (cache.order.size() > capacity) {
+    while (cache.order.size() > 1 &&
+           (cache.order.size() > capacity || cache.bytes > cache.byteCapacity)) {
         gone.push_back(cache.order.back().second.texture);
+        cache.bytes -= cache.order.back().second.bytes;
         cache.index.erase(cache.order.back().first);
         cache.order.pop_back();
     }
@@ -266,6 +294,7 @@ std::vector<void*> textCacheDropFont(TextCache& cache, int font) {
     for (auto it = cache.order.begin(); it != cache.order.end();) {
         if (it->first.compare(0, prefix.size(), prefix) == 0) {
             gone.push_back(it->second.texture);
+            cache.bytes -= it->second.bytes;
             cache.index.erase(it->first);
             it = cache.order.erase(it);
         } else {
@@ -280,5 +309,6 @@ std::vector<void*> textCacheClear(TextCache& cache) {
     for (auto& e : cache.order) gone.push_back(e.second.texture);
     cache.order.clear();
     cache.index.clear();
+    cache.bytes = 0;
     return gone;
 }

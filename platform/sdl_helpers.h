@@ -52,6 +52,10 @@ struct ViewRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 ViewRect fitView(int outputW, int outputH, int screenW, int screenH);
+// The one choice of filter for showing the screen in the view: true (nearest
+// pixel, sharp) at a whole multiple of the screen's size, false (linear)
+// otherwise, so that no pixel row is doubled where its neighbours are not.
+bool sharpScale(const ViewRect& view, int screenW, int screenH);
 // A window point (in window coordinates, which on high-density displays are
 // not the drawable's pixels) to a screen point.
 void windowToScreen(int wx, int wy, int windowW, int windowH, int outputW, int outputH,
@@ -95,15 +99,26 @@ std::string displayDriverList(const std::vector<std::string>& available, bool wa
 // position in -32768..32767; each axis counts once past the dead zone.
 int stickPadBits(int x, int y, int deadZone);
 
-// Least-recently-used cache of rendered strings. The value is the backend's
-// texture, which the caller releases when it is evicted.
+// Bytes of the first `maxChars` characters of a Shift-JIS string: a lead
+// byte and its trail stay together, a lead byte without a trail counts as
+// one character.
+size_t sjisPrefixBytes(const std::string& sjis, size_t maxChars);
+// Bytes of the first `maxChars` code points of a UTF-8 string.
+size_t utf8PrefixBytes(const std::string& utf8, size_t maxChars);
+
+// Least-recently-used cache of rendered strings, bounded in entries and in
+// bytes. The value is the backend's picture, which the caller releases when
+// it is evicted.
 struct TextCacheEntry {
     void* texture = nullptr;
     int width = 0;
     int height = 0;
+    size_t bytes = 0;  // what the picture holds
 };
 struct TextCache {
     size_t capacity = 256;
+    size_t byteCapacity = 16u << 20;
+    size_t bytes = 0;
     std::list<std::pair<std::string, TextCacheEntry>> order;  // most recent first
     std::unordered_map<std::string, std::list<std::pair<std::string, TextCacheEntry>>::iterator>
         index;
@@ -112,7 +127,8 @@ std::string textCacheKey(int font, uint32_t colour, uint32_t edgeColour, const s
 // The entry of the key, now the most recent; nullptr when absent.
 const TextCacheEntry* textCacheFind(TextCache& cache, const std::string& key);
 // Adds the entry as the most recent and returns the textures that had to go
-// (the least recently used beyond the capacity, or an old value of the key).
+// (the least recently used beyond either capacity, or an old value of the
+// key). The newest entry always stays, however large.
 std::vector<void*> textCacheInsert(TextCache& cache, const std::string& key,
                                    const TextCacheEntry& entry);
 // Removes the entries of one font (its key prefix) and returns their textures.

@@ -3,9 +3,11 @@
 // and present with its 60 Hz pacing, the random numbers and the screenshot
 // hook.
 //
-// Everything is drawn into one 1024 x 768 target texture; presenting copies
-// it to the window. That keeps screenshots readable on every renderer and
-// lets the window be any size without the game noticing.
+// With a GPU everything is drawn by SDL's renderer into one 1024 x 768
+// target texture; presenting copies it to the window. That keeps
+// screenshots readable on every renderer and lets the window be any size
+// without the game noticing. Without one (headless, Xvfb, no GPU driver)
+// the software compositor of sdl_soft.cpp draws into the window's pixels.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -104,6 +106,7 @@ void destroyRenderer() {
     gVideo.renderer = nullptr;
 }
 
+// SDL's renderer: accelerated, or its software renderer.
 bool createRenderer(bool software) {
     if (software) {
         // Straight to the window system's shared memory, not through GL.
@@ -125,7 +128,25 @@ bool createRenderer(bool software) {
     return true;
 }
 
+// The window's drawing: SDL's renderer where a GPU draws, else the software
+// compositor (or SDL's software renderer when asked for).
+bool startDrawing(const PlatformConfig& config) {
+    if (!config.headless && createRenderer(false)) return true;
+    if (config.sdlRenderer) return createRenderer(true);
+    // Straight to the window system's shared memory, not through GL; where
+    // the window system has none, through whatever SDL can give.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(gVideo.window)) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+        if (!SDL_GetWindowSurface(gVideo.window)) return createRenderer(true);
+    }
+    gVideo.soft = softStart(gVideo.window, config.fullFrames != 0);
+    return gVideo.soft || createRenderer(true);
+}
+
 }  // namespace
+
+bool canDraw() { return gVideo.soft || gVideo.renderer; }
 
 Uint8 clampByte(int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); }
 
@@ -176,7 +197,7 @@ int platInit(const PlatformConfig& config) {
         SDL_Quit();
         return startFailed(why, headless);
     }
-    if (!(headless ? false : createRenderer(false)) && !createRenderer(true)) {
+    if (!startDrawing(config)) {
         why = std::string("the window cannot be drawn in (") + SDL_GetError() + ")";
         SDL_DestroyWindow(gVideo.window);
         gVideo.window = nullptr;
@@ -216,6 +237,7 @@ void platShutdown() {
     drawShutdown();
     canvasShutdown();
     inputShutdown();
+    if (gVideo.soft) softStop();
     destroyRenderer();
     SDL_DestroyWindow(gVideo.window);
     IMG_Quit();
@@ -242,6 +264,9 @@ int platProcessMessages() {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) gFrame.closed = 1;
+            if (gVideo.soft && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                softInvalidate();
             desktopWindowEvent(e.window);
             break;
         default:
@@ -253,6 +278,10 @@ int platProcessMessages() {
 }
 
 int platClearScreen() {
+    if (gVideo.soft) {
+        softBeginFrame(gFrame.bgR, gFrame.bgG, gFrame.bgB);
+        return 0;
+    }
     if (!gVideo.renderer) return -1;
     SDL_SetRenderDrawBlendMode(gVideo.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(gVideo.renderer, gFrame.bgR, gFrame.bgG, gFrame.bgB, 255);
@@ -260,12 +289,15 @@ int platClearScreen() {
 }
 
 int platPresent() {
-    if (!gVideo.renderer) return -1;
+    if (!canDraw()) return -1;
     const uint64_t deadline = pacerNextDeadline(gFrame.pacer, SDL_GetPerformanceCounter());
     if (!gFrame.unpaced) waitUntil(deadline);
+    if (gVideo.soft) return softPresent();
     if (SDL_SetRenderTarget(gVideo.renderer, nullptr) != 0) return -1;
     const ViewRect v = currentView();
     SDL_Rect dst{v.x, v.y, v.w, v.h};
+    // Sharp at whole multiples, filtered between.
+    SDL_SetTextureScaleMode(gVideo.screen, sharpScale(v, kScreenW, kScreenH) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetRenderDrawColor(gVideo.renderer, 0, 0, 0, 255);
     SDL_RenderClear(gVideo.renderer);
     int failed = SDL_RenderCopy(gVideo.renderer, gVideo.screen, nullptr, &dst);
@@ -283,14 +315,22 @@ void platSeedRandom(uint32_t seed) { seedRandomSource(gRandom, seed); }
 // --- tool hooks ------------------------------------------------------------
 
 int platSaveScreenshot(const char* file) {
-    if (!gVideo.renderer || !file) return -1;
+    if (!canDraw() || !file) return -1;
     SDL_Surface* shot =
         SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 24, SDL_PIXELFORMAT_RGB24);
     if (!shot) return -1;
-    // The target is the screen texture between frames, so this reads the
-    // frame as drawn so far.
-    int failed = SDL_RenderReadPixels(gVideo.renderer, nullptr, SDL_PIXELFORMAT_RGB24,
-                                      shot->pixels, shot->pitch);
+    int failed = 0;
+    if (gVideo.soft) {
+        SDL_Surface* frame = softFrame();
+        failed = frame ? SDL_ConvertPixels(kScreenW, kScreenH, frame->format->format, frame->pixels,
+                                           frame->pitch, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch)
+                       : -1;
+    } else {
+        // The target is the screen texture between frames, so this reads
+        // the frame as drawn so far.
+        failed = SDL_RenderReadPixels(gVideo.renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
+                                      shot->pitch);
+    }
     if (!failed) failed = IMG_SavePNG(shot, file);
     SDL_FreeSurface(shot);
     return failed ? -1 : 0;

@@ -249,6 +249,46 @@ TEST(FitView, KeepsTheAspectAndCentres) {
     EXPECT_EQ(v.w, 0);
 }
 
+TEST(SharpScale, OnlyWholeMultiplesOfTheScreenAreSharp) {
+    struct Case {
+        int outW, outH;
+        bool sharp;
+        const char* what;
+    } cases[] = {
+        {1024, 768, true, "1:1"},
+        {2048, 1536, true, "2x"},
+        {3072, 2304, true, "3x"},
+        {1366, 768, true, "1:1 in a wider window, bars at the sides"},
+        {1920, 1080, false, "1.40625x"},
+        {1280, 1024, false, "1.25x"},
+        {800, 600, false, "shrunk"},
+        {2048, 2048, true, "2x, bars above and below"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sharpScale(fitView(c.outW, c.outH, 1024, 768), 1024, 768), c.sharp) << c.what;
+    EXPECT_FALSE(sharpScale(ViewRect{0, 0, 2048, 768}, 1024, 768)) << "stretched unevenly";
+}
+
+TEST(TextPrefix, ShiftJisCharactersAreNeverSplit) {
+    // "A", "\x82\xa0" (one character), "B", a lead byte at the very end.
+    const std::string sjis = "A\x82\xa0" "B\x81";
+    const struct {
+        size_t chars, bytes;
+    } cases[] = {{0, 0}, {1, 1}, {2, 3}, {3, 4}, {4, 5}, {99, 5}};
+    for (const auto& c : cases) EXPECT_EQ(sjisPrefixBytes(sjis, c.chars), c.bytes) << c.chars;
+    // Half-width katakana are one byte.
+    EXPECT_EQ(sjisPrefixBytes("\xb1\xb2\xb3", 2), 2u);
+    EXPECT_EQ(sjisPrefixBytes(std::string(100000, 'x'), 1025), 1025u);
+}
+
+TEST(TextPrefix, Utf8CodePointsAreNeverSplit) {
+    const std::string utf8 = "a\xe3\x81\x82\xc3\xa9z";  // a, あ, é, z
+    const struct {
+        size_t chars, bytes;
+    } cases[] = {{0, 0}, {1, 1}, {2, 4}, {3, 6}, {4, 7}, {9, 7}};
+    for (const auto& c : cases) EXPECT_EQ(utf8PrefixBytes(utf8, c.chars), c.bytes) << c.chars;
+}
+
 TEST(StickPadBits, DeadZoneAndDiagonals) {
     const int dz = 11468;
     struct Case { int x, y, bits; const char* what; };
@@ -270,10 +310,33 @@ protected:
     TextCache cache;
     int tokens[8] = {};
     void* token(int i) { return &tokens[i]; }
-    std::vector<void*> put(const std::string& key, int i) {
-        return textCacheInsert(cache, key, TextCacheEntry{token(i), 10 * i, 20});
+    std::vector<void*> put(const std::string& key, int i, size_t bytes = 0) {
+        return textCacheInsert(cache, key, TextCacheEntry{token(i), 10 * i, 20, bytes});
     }
 };
+
+TEST_F(TextCacheTest, BytesAreBoundedAsWellAsEntries) {
+    cache.byteCapacity = 1000;
+    EXPECT_TRUE(put("a", 1, 400).empty());
+    EXPECT_TRUE(put("b", 2, 400).empty());
+    EXPECT_EQ(cache.bytes, 800u);
+    // Over the bound: the oldest goes, however few the entries.
+    EXPECT_EQ(put("c", 3, 400), std::vector<void*>{token(1)});
+    EXPECT_EQ(cache.bytes, 800u);
+    // Replacing a key gives its bytes back before the new ones count.
+    EXPECT_EQ(put("c", 4, 100), std::vector<void*>{token(3)});
+    EXPECT_EQ(cache.bytes, 500u);
+    // One picture larger than the whole bound stays alone, as the newest.
+    std::vector<void*> gone = put("huge", 5, 5000);
+    EXPECT_EQ(std::set<void*>(gone.begin(), gone.end()), std::set<void*>({token(2), token(4)}));
+    EXPECT_EQ(cache.order.size(), 1u);
+    EXPECT_EQ(cache.bytes, 5000u);
+    EXPECT_EQ(put("small", 6, 10), std::vector<void*>{token(5)});
+    EXPECT_EQ(cache.bytes, 10u);
+    textCacheDropFont(cache, 0);
+    textCacheClear(cache);
+    EXPECT_EQ(cache.bytes, 0u);
+}
 
 TEST_F(TextCacheTest, TheLeastRecentlyUsedGoesFirst) {
     cache.capacity = 3;

@@ -156,10 +156,12 @@ int startHeadless(HeadlessRun& run, const std::string& binDir, const std::string
     PlatformConfig config;
     config.contentRoot = contentRootFor(binDir);
     config.datDir = dat;
-    config.headless = 1;
-    config.unpaced = 1;
+    config.headless = run.windowed ? 0 : 1;
+    config.unpaced = run.windowed ? 0 : 1;
     config.seeded = 1;
     config.seed = seed;
+    config.sdlRenderer = run.sdlRenderer;
+    config.fullFrames = run.fullFrames;
     run.game = std::make_unique<Game>();
     run.code = startGame(*run.game, config);
     if (run.code == 1) {
