@@ -89,6 +89,23 @@ Window findIn(Display* display, Window parent, const char* name) {
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// The fields a key and a button event share, for the window.
+template <typename Event>
+Event& addressed(Event& e, int type, Display* display, Window window) {
+    e.type = type;
+    e.display = display;
+    e.window = window;
+    e.root = DefaultRootWindow(display);
+    e.time = CurrentTime;
+    e.same_screen = True;
+    return e;
+}
+
+void send(Display* display, Window window, long mask, XEvent& e) {
+    XSendEvent(display, window, True, mask, &e);
+    XSync(display, False);
+}
+
 // A failed request (a pixel read off the screen, say) fails the check that
 // made it, not the whole test program.
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
@@ -195,19 +212,13 @@ void xClick(Display* display, Window window, int x, int y, int button) {
     const XRect r = xWindowRect(display, window);
     for (bool down : {true, false}) {
         XEvent e{};
-        e.xbutton.type = down ? ButtonPress : ButtonRelease;
-        e.xbutton.display = display;
-        e.xbutton.window = window;
-        e.xbutton.root = DefaultRootWindow(display);
-        e.xbutton.time = CurrentTime;
-        e.xbutton.x = x;
-        e.xbutton.y = y;
-        e.xbutton.x_root = r.x + x;
-        e.xbutton.y_root = r.y + y;
-        e.xbutton.button = static_cast<unsigned>(button);
-        e.xbutton.same_screen = True;
-        XSendEvent(display, window, True, down ? ButtonPressMask : ButtonReleaseMask, &e);
-        XSync(display, False);
+        XButtonEvent& b = addressed(e.xbutton, down ? ButtonPress : ButtonRelease, display, window);
+        b.x = x;
+        b.y = y;
+        b.x_root = r.x + x;
+        b.y_root = r.y + y;
+        b.button = static_cast<unsigned>(button);
+        send(display, window, down ? ButtonPressMask : ButtonReleaseMask, e);
         if (down) pause(30);
     }
 }
@@ -215,14 +226,8 @@ void xClick(Display* display, Window window, int x, int y, int button) {
 void xKey(Display* display, Window window, unsigned long keysym, bool down,
           unsigned int modifiers) {
     XEvent e{};
-    e.xkey.type = down ? KeyPress : KeyRelease;
-    e.xkey.display = display;
-    e.xkey.window = window;
-    e.xkey.root = DefaultRootWindow(display);
-    e.xkey.time = CurrentTime;
-    e.xkey.state = modifiers;
-    e.xkey.keycode = XKeysymToKeycode(display, static_cast<KeySym>(keysym));
-    e.xkey.same_screen = True;
-    XSendEvent(display, window, True, down ? KeyPressMask : KeyReleaseMask, &e);
-    XSync(display, False);
+    XKeyEvent& k = addressed(e.xkey, down ? KeyPress : KeyRelease, display, window);
+    k.state = modifiers;
+    k.keycode = XKeysymToKeycode(display, static_cast<KeySym>(keysym));
+    send(display, window, down ? KeyPressMask : KeyReleaseMask, e);
 }
