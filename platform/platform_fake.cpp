@@ -115,12 +115,15 @@ void fakeFailNextWrite(int afterBytes) { filesFailNextWrite(afterBytes); }
 // --- platform --------------------------------------------------------------
 
 int platInit(const PlatformConfig& config) {
+    record(FakeOp::Init);
     filesConfigure(config.contentRoot, config.datDir);
     if (config.seeded) platSeedRandom(config.seed);
     return 0;
 }
 
 void platShutdown() {}
+
+const char* platStartError() { return ""; }
 
 void platSetBackgroundColor(int r, int g, int b) {
     FakeCall& c = record(FakeOp::BackgroundColor);
@@ -314,5 +317,6 @@ int platSaveScreenshot(const char*) { return -1; }
 int platCanvasCreate(int, int) { return -1; }
 void platCanvasDrawFile(int, const char*, int, int, int, int) {}
 void platCanvasFillBox(int, int, int, int, int, uint32_t, int) {}
+void platCanvasDrawText(int, int, int, const char*, uint32_t, int, uint32_t) {}
 int platCanvasSave(int, const char*) { return -1; }
 void platCanvasDelete(int) {}

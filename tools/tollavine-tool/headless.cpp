@@ -1,6 +1,7 @@
 // Input recordings and the real game run headless: shared by `sim` and the
 // route autopilot, so that a recording the autopilot writes replays the very
 // same run in `sim`.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -75,6 +76,7 @@ bool parseInputRecording(const std::string& text, const std::string& file,
     std::istringstream lines(text);
     std::string line;
     int number = 0;
+    long long total = 0;
     while (std::getline(lines, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -87,6 +89,14 @@ bool parseInputRecording(const std::string& text, const std::string& file,
             toolError(file, number, "frame count '" + count + "' is not a whole number >= 0");
             return false;
         }
+        // The frame total stays a number a run can count to.
+        if (n > INT64_MAX - total) {
+            toolError(file, number,
+                      "the frame counts add up to more than " + std::to_string(INT64_MAX) +
+                          " frames");
+            return false;
+        }
+        total += n;
         run.count = n;
         if (!(words >> keys)) {
             toolError(file, number, "keys missing (use - for none)");
@@ -139,27 +149,30 @@ int startHeadless(HeadlessRun& run, const std::string& binDir, const std::string
         }
         run.tempDat = dat = pattern;
     } else if (!fs::is_directory(dat)) {
-        std::fprintf(stderr, "%s:0: error: not a folder\n", dat.c_str());
+        toolError(dat, 0, "not a folder");
         return 1;
     }
 
     PlatformConfig config;
     config.contentRoot = contentRootFor(binDir);
     config.datDir = dat;
-    config.headless = 1;
-    config.unpaced = 1;
+    config.headless = run.windowed ? 0 : 1;
+    config.unpaced = run.windowed ? 0 : 1;
     config.seeded = 1;
     config.seed = seed;
-    if (platInit(config) != 0) {
-        std::fprintf(stderr, "%s: the headless platform did not start\n", who);
+    config.sdlRenderer = run.sdlRenderer;
+    config.fullFrames = run.fullFrames;
+    run.game = std::make_unique<Game>();
+    run.code = startGame(*run.game, config);
+    if (run.code == 1) {
+        std::fprintf(stderr, "%s: the headless platform did not start: %s\n", who,
+                     platStartError());
+        run.game.reset();
         if (!run.tempDat.empty()) fs::remove_all(run.tempDat);
         run.tempDat.clear();
         return 1;
     }
-    run.game = std::make_unique<Game>();
-    startUp(*run.game);
     platSetScriptedInput(&run.input);
-    run.code = platPresent() != 0 ? 0 : -1;
     return 0;
 }
 
