@@ -577,6 +577,42 @@ TEST_F(PlaySceneTest, BubblesRiseWobbleAndBurst) {
     EXPECT_EQ(plays(kBubble2), 1);
 }
 
+TEST_F(PlaySceneTest, BreathBubbleLeavesFromTheHeadBeforeTheMove) {
+    // The head point is taken before the frame's move; the move would carry
+    // it into the next cell, where the bubble would burst at once.
+    struct Case {
+        const char* what;
+        int32_t strokeTimer;
+        int32_t headX, headY;  // world point of the head before the move
+        int cellColumn, cellRow, tile;
+    };
+    const Case cases[] = {
+        // Fast phase, level, facing right: 9 pixels on, from column 12 into
+        // the rock of column 13.
+        {"stroke by rock", 121, 2599, 2300, 13, 11, kRockTile},
+        // Idle: the drift lifts it 1 pixel, and the bubble's first rise of 5
+        // would end in the surface row 10 instead of at its edge.
+        {"idle below the surface", 0, 2600, 2205, 13, 10, 5},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        game->map.cells[c.cellColumn][c.cellRow] = c.tile;
+        placeSwimmer(c.headX - 54 - 512, c.headY - 384);
+        PlayState& s = game->play;
+        s.strokeTimer = c.strokeTimer;
+        s.frameCounter = 199;  // this update is a breath frame
+        const int32_t x0 = s.viewX, y0 = s.viewY;
+        update();
+        ASSERT_EQ(s.frameCounter, 200);
+        ASSERT_TRUE(s.viewX != x0 || s.viewY != y0) << c.what << ": the swimmer moved";
+        EXPECT_EQ(s.bubbles[0].active, 1) << c.what;
+        EXPECT_EQ(s.bubbles[0].x + 512, c.headX) << c.what;
+        EXPECT_EQ(s.bubbles[0].y + 384, c.headY - 5) << c.what;
+        EXPECT_EQ(plays(kBubble1), 1) << c.what;
+        EXPECT_EQ(plays(kBubble2), 0) << c.what << ": no burst";
+    }
+}
+
 TEST_F(PlaySceneTest, PausedPlayStandsStill) {
     PlayState& s = game->play;
     EXPECT_EQ(frame(0, 0, 1), 0);
