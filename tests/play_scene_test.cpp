@@ -401,6 +401,54 @@ TEST_F(PlaySceneTest, OutsideTheGridEverythingIsRock) {
     EXPECT_EQ(plays(kBubble2), 1);
 }
 
+TEST_F(PlaySceneTest, WildPositionsFromASaveOrTheLinkFileStayInTheWorld) {
+    // A damaged data.dat or a hand-edited mapping.txt: a position near the
+    // int32 limits comes into the world's margin on map entry, and strokes,
+    // breaths and drawing there stay in range.
+    constexpr int32_t kLow = -kWorldMargin, kHigh = 20000 + kWorldMargin;
+    struct Case {
+        const char* what;
+        const char* mapping;  // taken through exit 0 of map 1; else continued from the save
+        int32_t saveX, saveY;
+        int32_t x, y;  // view origin after the entry
+    };
+    const Case cases[] = {
+        {"saved x near the top", nullptr, 2147483600, 1000, kHigh, 1000},
+        {"saved y at the bottom", nullptr, 2400, INT32_MIN, 2400, kLow},
+        {"linked column at the top", "5,2147483647,3\n", 0, 0, kHigh, 600},
+        {"linked row at the bottom", "5,3,-2147483648\n", 0, 0, 600, kLow},
+        {"inside the margin kept", "5,-4000,5000\n", 0, 0, -800000, 1000000},
+    };
+    for (const Case& c : cases) {
+        FakeContent content;  // no map files: every map is rock
+        game->player.mapNumber = 1;
+        if (c.mapping) {
+            content.write("bin/m/mapping.txt", c.mapping);
+            takeExit(*game, 0);
+        } else {
+            resetSaveForNewGame(game->data.save);
+            game->data.save.x = c.saveX;
+            game->data.save.y = c.saveY;
+            loadGame(game->data.save, game->player);
+            changeMap(*game, 1);
+        }
+        PlayState& s = game->play;
+        s.fadeCounter = 0;
+        EXPECT_EQ(s.viewX, c.x) << c.what;
+        EXPECT_EQ(s.viewY, c.y) << c.what;
+        EXPECT_EQ(game->player.x, s.viewX) << c.what;
+        EXPECT_EQ(game->player.y, s.viewY) << c.what;
+        game->player.oxygen = 460;
+        for (int i = 0; i < 250; ++i) {
+            ASSERT_EQ(frame(i % 7 < 3 ? 0x8 : 0x1 | 0x2, i % 60 == 0), 0) << c.what << " " << i;
+            ASSERT_EQ(s.viewX, c.x) << c.what << ": stuck in the rock";
+            for (const Bubble& b : s.bubbles)
+                ASSERT_EQ(b.active, 0) << c.what << ": a bubble bursts in the rock at once";
+        }
+        EXPECT_GT(plays(kBubble2), 0) << c.what;
+    }
+}
+
 TEST_F(PlaySceneTest, OxygenOneAtAStrokeEndsTheRun) {
     game->player.oxygen = 1;
     EXPECT_EQ(frame(0, 1), 2);
