@@ -1,4 +1,5 @@
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "platform/platform.h"
@@ -76,3 +77,7 @@ int writeGalleryFile(const GalleryData& gallery) {
     return platWriteFile(kGalleryFile, &gallery, sizeof gallery);
 }
 int writeSaveFile(const SaveData& save) { return platWriteFile(kSaveFile, &save, sizeof save); }
+
+void removeStaleSaveWrites() {
+    for (const char* file : {kOptionFile, kGalleryFile, kSaveFile}) platRemoveStaleWrite(file);
+}

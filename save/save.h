@@ -64,3 +64,6 @@ int readSaveFile(SaveData& save);
 int writeOptionFile(const OptionData& options);
 int writeGalleryFile(const GalleryData& gallery);
 int writeSaveFile(const SaveData& save);
+// On start: removes what a write of the three files killed part-way left
+// behind in the save folder.
+void removeStaleSaveWrites();

@@ -1,0 +1,16 @@
+# Robustness tests: saves that survive kill -9, a monkey run through every
+# scene, damaged content.
+
+# The kill test's writer saves through the game's own write path.
+add_executable(tollavine_save_writer ${CMAKE_SOURCE_DIR}/tests/robust/save_writer.cpp
+  ${CMAKE_SOURCE_DIR}/tests/robust/save_versions.cpp)
+target_link_libraries(tollavine_save_writer PRIVATE tollavine_game tollavine_platform_fake)
+
+add_executable(tollavine_robust_tests ${CMAKE_SOURCE_DIR}/tests/robust/kill_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/robust/save_versions.cpp ${CMAKE_SOURCE_DIR}/tests/support.cpp)
+target_link_libraries(tollavine_robust_tests PRIVATE tollavine_game tollavine_platform_fake
+  GTest::gtest GTest::gtest_main)
+target_compile_definitions(tollavine_robust_tests PRIVATE
+  TOLLAVINE_SAVE_WRITER="$<TARGET_FILE:tollavine_save_writer>")
+add_dependencies(tollavine_robust_tests tollavine_save_writer)
+gtest_discover_tests(tollavine_robust_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
