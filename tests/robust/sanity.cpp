@@ -69,10 +69,10 @@ std::string checkGameSane(const Game& game, bool validContent) {
             if (b.active == 0) continue;
             v.require(b.active == 1, "bubble active 0 or 1", b.active);
             v.require(b.size == 8 || b.size == 24, "bubble size 8 or 24", b.size);
-            v.require(within(int64_t{b.x} - p.viewX, -2000, 2000), "bubble near the swimmer",
-                      int64_t{b.x} - p.viewX);
-            v.require(within(int64_t{b.y} - p.viewY, -2000, 2000), "bubble near the swimmer",
-                      int64_t{b.y} - p.viewY);
+            // Released at the head and burst when it leaves the grid; an exit
+            // leaves it behind where it was.
+            v.require(within(b.x, low - 1000, high + 1000), "bubble x inside the world", b.x);
+            v.require(within(b.y, low - 1000, high + 1000), "bubble y inside the world", b.y);
             for (int32_t w : b.wobble) v.require(within(w, -4, 4), "wobble -4..4", w);
         }
         if (validContent) {
