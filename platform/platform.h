@@ -171,6 +171,11 @@ int platCanvasCreate(int width, int height);  // > 0, or -1
 void platCanvasDrawFile(int canvas, const char* path, int x, int y, int width, int height);
 // Box blended with the colour at alpha 0..255; x2, y2 exclusive.
 void platCanvasFillBox(int canvas, int x1, int y1, int x2, int y2, uint32_t colour, int alpha);
+// Text in a font of platCreateFont, drawn as platDrawText draws it: top-left
+// corner at (x, y), filled with `colour`, edged with `edgeColour`; its width
+// is platTextWidth's.
+void platCanvasDrawText(int canvas, int x, int y, const char* sjis, uint32_t colour, int font,
+                        uint32_t edgeColour);
 // Writes a file-system path; 0 on success.
 int platCanvasSave(int canvas, const char* file);
 void platCanvasDelete(int canvas);

@@ -314,5 +314,6 @@ int platSaveScreenshot(const char*) { return -1; }
 int platCanvasCreate(int, int) { return -1; }
 void platCanvasDrawFile(int, const char*, int, int, int, int) {}
 void platCanvasFillBox(int, int, int, int, int, uint32_t, int) {}
+void platCanvasDrawText(int, int, int, const char*, uint32_t, int, uint32_t) {}
 int platCanvasSave(int, const char*) { return -1; }
 void platCanvasDelete(int) {}

@@ -1,4 +1,5 @@
-// Software canvases for pictures larger than the window.
+// Software canvases for pictures larger than the window, with images, boxes
+// and text drawn into them.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/sdl_internal.h"
 
 namespace {
 
@@ -42,6 +44,15 @@ SDL_Surface* fileSurface(const char* path) {
 
 }  // namespace
 
+void canvasShutdown() {
+    Canvases& c = canvases();
+    for (auto& [handle, surface] : c.canvases) SDL_FreeSurface(surface);
+    for (auto& [path, surface] : c.files)
+        if (surface) SDL_FreeSurface(surface);
+    c.canvases.clear();
+    c.files.clear();
+}
+
 int platCanvasCreate(int width, int height) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return -1;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -72,6 +83,18 @@ void platCanvasFillBox(int canvas, int x1, int y1, int x2, int y2, uint32_t colo
     SDL_Rect at{x1, y1, x2 - x1, y2 - y1};
     SDL_BlitSurface(box, nullptr, target, &at);
     SDL_FreeSurface(box);
+}
+
+void platCanvasDrawText(int canvas, int x, int y, const char* sjis, uint32_t colour, int font,
+                        uint32_t edgeColour) {
+    SDL_Surface* target = canvasOf(canvas);
+    if (!target) return;
+    SDL_Surface* text = renderTextSurface(font, sjis, colour, edgeColour);
+    if (!text) return;
+    SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
+    SDL_Rect at{x, y, text->w, text->h};
+    SDL_BlitSurface(text, nullptr, target, &at);
+    SDL_FreeSurface(text);
 }
 
 int platCanvasSave(int canvas, const char* file) {

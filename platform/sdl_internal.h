@@ -37,10 +37,16 @@ SDL_Color colourOf(uint32_t c, Uint8 alpha = 255);
 
 // Drawing (sdl_draw.cpp): releases every image.
 void drawShutdown();
+// Canvases (sdl_canvas.cpp): frees the canvases left and the image files
+// decoded for them.
+void canvasShutdown();
 
 // Text (sdl_text.cpp).
 bool textInit();
 void textShutdown();
+// The string in the font, fill over edge, as a new surface the caller
+// frees; nullptr for an unknown font, an empty string or a failure.
+SDL_Surface* renderTextSurface(int font, const char* sjis, uint32_t colour, uint32_t edgeColour);
 
 // Sound (sdl_sound.cpp): false without an audio device.
 bool soundInit();

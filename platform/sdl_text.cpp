@@ -128,28 +128,20 @@ void destroyTextures(const std::vector<void*>& textures) {
 // The string rendered fill over edge into one texture, from the cache when
 // it was drawn before.
 TextCacheEntry renderText(int font, const char* sjis, uint32_t colour, uint32_t edgeColour) {
-    auto fit = gText.fonts.find(font);
-    if (!gVideo.renderer || fit == gText.fonts.end() || !sjis || !*sjis) return TextCacheEntry{};
+    if (!gVideo.renderer || !gText.fonts.count(font) || !sjis || !*sjis) return TextCacheEntry{};
     const std::string key = textCacheKey(font, colour, edgeColour, sjis);
     if (const TextCacheEntry* hit = textCacheFind(gText.textCache, key)) return *hit;
 
     TextCacheEntry entry;
-    const std::string utf8 = cp932ToUtf8(sjis);
-    SDL_Surface* edge = TTF_RenderUTF8_Blended(fit->second.edge, utf8.c_str(), colourOf(edgeColour));
-    SDL_Surface* fill = TTF_RenderUTF8_Blended(fit->second.fill, utf8.c_str(), colourOf(colour));
-    if (edge && fill) {
-        SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
-        SDL_Rect at{kTextEdge, kTextEdge, fill->w, fill->h};
-        SDL_BlitSurface(fill, nullptr, edge, &at);
-        entry.texture = SDL_CreateTextureFromSurface(gVideo.renderer, edge);
+    if (SDL_Surface* text = renderTextSurface(font, sjis, colour, edgeColour)) {
+        entry.texture = SDL_CreateTextureFromSurface(gVideo.renderer, text);
         if (entry.texture) {
             SDL_SetTextureBlendMode(static_cast<SDL_Texture*>(entry.texture), SDL_BLENDMODE_BLEND);
-            entry.width = edge->w;
-            entry.height = edge->h;
+            entry.width = text->w;
+            entry.height = text->h;
         }
+        SDL_FreeSurface(text);
     }
-    if (edge) SDL_FreeSurface(edge);
-    if (fill) SDL_FreeSurface(fill);
     // Failures are cached too, so a bad string costs one attempt, not one
     // a frame.
     destroyTextures(textCacheInsert(gText.textCache, key, entry));
@@ -163,6 +155,25 @@ void closeFont(Font& f) {
 }
 
 }  // namespace
+
+SDL_Surface* renderTextSurface(int font, const char* sjis, uint32_t colour, uint32_t edgeColour) {
+    auto fit = gText.fonts.find(font);
+    if (fit == gText.fonts.end() || !sjis || !*sjis) return nullptr;
+    const std::string utf8 = cp932ToUtf8(sjis);
+    SDL_Surface* edge = TTF_RenderUTF8_Blended(fit->second.edge, utf8.c_str(), colourOf(edgeColour));
+    SDL_Surface* fill = TTF_RenderUTF8_Blended(fit->second.fill, utf8.c_str(), colourOf(colour));
+    if (edge && fill) {
+        SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
+        SDL_Rect at{kTextEdge, kTextEdge, fill->w, fill->h};
+        SDL_BlitSurface(fill, nullptr, edge, &at);
+    }
+    if (fill) SDL_FreeSurface(fill);
+    if (edge && !fill) {
+        SDL_FreeSurface(edge);
+        edge = nullptr;
+    }
+    return edge;
+}
 
 bool textInit() {
     gText = TextState{};

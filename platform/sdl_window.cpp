@@ -195,6 +195,7 @@ void platShutdown() {
     soundShutdown();
     textShutdown();
     drawShutdown();
+    canvasShutdown();
     inputShutdown();
     destroyRenderer();
     SDL_DestroyWindow(gVideo.window);

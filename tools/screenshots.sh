@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes the README's screenshots with the companion tool's headless runs.
+# Makes the README's screenshots with the companion tool's headless runs,
+# and its picture of a map.
 # Usage: tools/screenshots.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,4 +45,8 @@ cat > "$work/gallery.txt" <<'REC'
 20 -
 REC
 "$tool" sim --seed 1 --dat "$work/dat" --input "$work/gallery.txt" --shot 45:"$out/gallery.png" >/dev/null
+
+# An author's view of map 2: objects labelled with their event numbers, exits
+# with their direction and slot.
+"$tool" map 2 --png "$out/map02.png"
 echo "screenshots written to $out"

@@ -11,10 +11,8 @@ const std::string kBin = std::string(TOLLAVINE_SOURCE_DIR) + "/bin";
 TEST(GameContent, CheckFindsNoErrors) {
     ToolRun run = runTool("check --bin " + kBin);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
-    // Warnings are allowed; the summary is the last line.
-    const size_t last = run.out.rfind('\n', run.out.size() - 2);
-    const std::string summary = run.out.substr(last == std::string::npos ? 0 : last + 1);
-    EXPECT_EQ(summary.compare(0, 10, "0 errors, "), 0) << run.out;
+    // Not a warning either: every rule holds for the game's own content.
+    EXPECT_EQ(run.out, "0 errors, 0 warnings\n");
 }
 
 TEST(GameContent, NewGameThroughTheOpeningSceneIntoPlay) {

@@ -6,10 +6,13 @@
 
 #include "tests/support.h"
 
-ToolRun runTool(const std::string& arguments) {
+ToolRun runTool(const std::string& arguments) { return runToolIn("", arguments); }
+
+ToolRun runToolIn(const std::string& folder, const std::string& arguments) {
     TempFolder scratch;
     const std::string outFile = scratch.path + "/out", errFile = scratch.path + "/err";
-    const std::string command = std::string(TOLLAVINE_TOOL) + " " + arguments + " >" + outFile +
+    const std::string command = (folder.empty() ? "" : "cd " + folder + " && ") +
+                                std::string(TOLLAVINE_TOOL) + " " + arguments + " >" + outFile +
                                 " 2>" + errFile + " </dev/null";
     ToolRun run;
     const int raw = std::system(command.c_str());

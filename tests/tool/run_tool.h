@@ -14,6 +14,8 @@ struct ToolRun {
 // Arguments are joined with spaces; callers quote nothing (test paths have
 // no blanks).
 ToolRun runTool(const std::string& arguments);
+// The same with `folder` as the current directory.
+ToolRun runToolIn(const std::string& folder, const std::string& arguments);
 
 // One line of `sim --trace`: the play values after a frame's scene.
 struct TraceLine {

@@ -1,5 +1,6 @@
 #include "tools/tollavine-tool/check.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -35,13 +36,123 @@ bool convertsCleanly(const std::string& field, bool real) {
     return in.eof();
 }
 
+std::string rowsText(int count) {
+    return count == 1 ? "row 0" : "rows 0.." + std::to_string(count - 1);
+}
+
+// Where a row sits matters: the game applies the link of a done event n from
+// row n, whatever event that row holds, and the game's own table keeps event
+// n in row n. A deleted, added or moved line shifts the rows after it.
+void checkRowPlaces(CheckReport& report, const EventTable& table, const std::vector<int>& rowLines,
+                    int rows) {
+    for (int i = 0; i < rows; ++i) {
+        const EventRecord& r = table.rows[i];
+        if (r.linkedEvent == -1 || r.eventNumber == i) continue;
+        report.error(kEventTableFile, rowLines[i],
+                     "row " + std::to_string(i) + " holds event " + std::to_string(r.eventNumber) +
+                         ", but its link (linkedEvent " + std::to_string(r.linkedEvent) +
+                         ") is applied when event " + std::to_string(i) +
+                         " is done: links of done events go by row; keep event " +
+                         std::to_string(r.eventNumber) + " in row " + std::to_string(r.eventNumber));
+    }
+    // The first row out of step after rows that hold their own numbers.
+    for (int i = 1; i < rows; ++i) {
+        if (table.rows[i - 1].eventNumber != i - 1) break;
+        const int32_t n = table.rows[i].eventNumber;
+        if (n == i) continue;
+        const int own = findEventRow(table, i);
+        report.warning(kEventTableFile, rowLines[i],
+                       "row " + std::to_string(i) + " holds event " + std::to_string(n) + " after " +
+                           rowsText(i) + " that hold their own event numbers; " +
+                           (own == -1 ? "no row holds event " + std::to_string(i) +
+                                            " (was its line deleted?)"
+                                      : "event " + std::to_string(i) + " is in row " +
+                                            std::to_string(own) + " (line " +
+                                            std::to_string(rowLines[own]) + ")"));
+        break;
+    }
+    // Events the game starts by number: without a row nothing happens.
+    std::string bytes;
+    if (platReadFile("bin/m/04.txt", &bytes) == 0 && findEventRow(table, 3) == -1)
+        report.error(kEventTableFile, 0,
+                     "no row holds event 3: running out of air on map 4 before its scene would "
+                     "do nothing");
+    bool grabber = false;
+    for (int i = 0; i < rows; ++i) grabber |= table.rows[i].touchEffect == 4;
+    if (grabber && findEventRow(table, 15) == -1)
+        report.error(kEventTableFile, 0,
+                     "no row holds event 15: after a touchEffect 4 object grabs the swimmer, no "
+                     "scene follows and nothing can be touched until the next map");
+}
+
 }  // namespace
 
 std::string CheckReport::shown(const std::string& gamePath) const {
-    if (gamePath.compare(0, 4, "bin/") != 0) return gamePath;
-    std::string dir = binDir;
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    return dir + "/" + gamePath.substr(4);
+    return shownPath(binDir, gamePath);
+}
+
+CheckedTable readCheckedTable(EventTable& table) {
+    CheckedTable checked;
+    std::string text;
+    if (platReadTextFile(kEventTableFile, &text) != 0) return checked;
+    checked.opened = true;
+    parseEventTable(table, text);
+    // Which file line fills which row, as the loader reads them.
+    std::istringstream lines(text);
+    std::string line;
+    for (int lineNumber = 1, row = 0; row < 20 && std::getline(lines, line); ++lineNumber) {
+        if (!line.empty() && line[0] == '#') continue;
+        checked.rowLines[row++] = lineNumber;
+    }
+    return checked;
+}
+
+size_t firstBadSjisByte(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80 || (c >= 0xa1 && c <= 0xdf)) continue;
+        const bool lead = (c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc);
+        if (!lead || i + 1 >= text.size()) return i;
+        const unsigned char t = static_cast<unsigned char>(text[i + 1]);
+        if (t < 0x40 || t == 0x7f || t > 0xfc) return i;
+        ++i;
+    }
+    return std::string::npos;
+}
+
+namespace {
+
+// Offset of the first character beyond ASCII when the whole text decodes as
+// UTF-8, else npos (also for plain ASCII).
+size_t firstUtf8Character(const std::string& text) {
+    size_t first = std::string::npos;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const int length = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3
+                           : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return std::string::npos;
+        for (int k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return std::string::npos;
+        if (first == std::string::npos) first = i;
+        i += length;
+    }
+    return first;
+}
+
+}  // namespace
+
+bool reportUtf8File(CheckReport& report, const std::string& gamePath, const std::string& text) {
+    const size_t first = firstUtf8Character(text);
+    if (first == std::string::npos || firstBadSjisByte(text) == std::string::npos) return false;
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + first, '\n'));
+    report.error(gamePath, line,
+                 "the file is saved as UTF-8, but the game reads Shift-JIS: save it as Shift-JIS "
+                 "(code page 932)");
+    return true;
 }
 
 void checkEventTable(CheckReport& report) {
@@ -50,19 +161,28 @@ void checkEventTable(CheckReport& report) {
         report.error(kEventTableFile, 0, "cannot open the event table");
         return;
     }
-    // Which file line fills which row, as the loader reads them.
     std::istringstream lines(text);
     std::string line;
     int lineNumber = 0, row = 0;
-    std::map<int, int> rowOfLine;
     while (row < 20 && std::getline(lines, line)) {
         ++lineNumber;
         if (!line.empty() && line[0] == '#') continue;
-        rowOfLine[row] = lineNumber;
         const std::vector<std::string> fields = splitCsvLine(line);
         if (fields.empty()) {
             report.warning(kEventTableFile, lineNumber,
                            "empty line uses up row " + std::to_string(row));
+        } else if (fields.size() < 17) {
+            std::string missing;
+            for (size_t j = fields.size(); j < 17; ++j)
+                missing += std::string(missing.empty() ? "" : ", ") + kColumnNames[j];
+            report.warning(kEventTableFile, lineNumber,
+                           std::to_string(fields.size()) + " of the table's 17 fields: " + missing +
+                               " keep their reset values");
+        } else if (fields.size() > 17) {
+            report.warning(kEventTableFile, lineNumber,
+                           std::to_string(fields.size()) +
+                               " fields, but the table has 17 columns: the fields after column 16 "
+                               "(inGallery) are ignored");
         }
         for (size_t j = 0; j < fields.size() && j < 17; ++j) {
             if (!convertsCleanly(fields[j], j == 5 || j == 7)) {
@@ -71,8 +191,6 @@ void checkEventTable(CheckReport& report) {
                                  ") '" + fields[j] + "' is not a clean number");
             }
         }
-        if (fields.size() > 17)
-            report.warning(kEventTableFile, lineNumber, "fields after column 16 are ignored");
         ++row;
     }
     while (std::getline(lines, line)) {
@@ -85,10 +203,11 @@ void checkEventTable(CheckReport& report) {
     }
 
     auto table = std::make_unique<EventTable>();
-    parseEventTable(*table, text);
+    const CheckedTable checked = readCheckedTable(*table);
+    const std::vector<int>& rowLines = checked.rowLines;
     for (int i = 0; i < row; ++i) {
         const EventRecord& r = table->rows[i];
-        const int at = rowOfLine[i];
+        const int at = rowLines[i];
         if (r.eventNumber == -1) continue;
         if (r.eventNumber < 0 || r.eventNumber > 19)
             report.warning(kEventTableFile, at, "event number " + std::to_string(r.eventNumber) +
@@ -97,7 +216,7 @@ void checkEventTable(CheckReport& report) {
         if (first != i)
             report.error(kEventTableFile, at,
                          "event " + std::to_string(r.eventNumber) + " already has row " +
-                             std::to_string(first) + " (line " + std::to_string(rowOfLine[first]) +
+                             std::to_string(first) + " (line " + std::to_string(rowLines[first]) +
                              "); this row is never found");
         if (r.floorTile < 0 || r.floorTile > 34)
             report.error(kEventTableFile, at,
@@ -109,6 +228,7 @@ void checkEventTable(CheckReport& report) {
             report.warning(kEventTableFile, at,
                            "touchEffect " + std::to_string(r.touchEffect) + " does nothing");
     }
+    checkRowPlaces(report, *table, rowLines, row);
 }
 
 void checkAssets(CheckReport& report) {
@@ -136,11 +256,7 @@ void checkAssets(CheckReport& report) {
 }
 
 int runCheck(const ToolArgs& args) {
-    if (!args.rest.empty()) {
-        std::fprintf(stderr, "tollavine-tool check: unexpected argument '%s'\n",
-                     args.rest[0].c_str());
-        return 2;
-    }
+    if (!args.rest.empty()) return badUsage("check", "unexpected argument '" + args.rest[0] + "'");
     PlatformConfig config;
     config.contentRoot = contentRootFor(args.binDir);
     config.headless = 1;
@@ -150,16 +266,25 @@ int runCheck(const ToolArgs& args) {
         return 1;
     }
     CheckReport report;
-    report.binDir = args.binDir;
+    report.binDir = args.shownBin;
     checkAssets(report);
     checkEventTable(report);
     checkScripts(report);
     checkMaps(report);
 
+    // A file's findings together, in line order, files in the order first
+    // named.
+    std::map<std::string, size_t> fileOrder;
+    for (const Finding& f : report.findings) fileOrder.emplace(f.file, fileOrder.size());
+    std::stable_sort(report.findings.begin(), report.findings.end(),
+                     [&](const Finding& a, const Finding& b) {
+                         const size_t fa = fileOrder[a.file], fb = fileOrder[b.file];
+                         return fa != fb ? fa < fb : a.line < b.line;
+                     });
     int errors = 0, warnings = 0;
     for (const Finding& f : report.findings) {
-        std::printf("%s:%d: %s: %s\n", f.file.c_str(), f.line, f.error ? "error" : "warning",
-                    f.message.c_str());
+        std::printf("%s\n",
+                    findingText(f.file, f.line, f.error ? "error" : "warning", f.message).c_str());
         (f.error ? errors : warnings)++;
     }
     std::printf("%d error%s, %d warning%s\n", errors, errors == 1 ? "" : "s", warnings,

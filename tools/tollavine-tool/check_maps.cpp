@@ -1,5 +1,6 @@
 // Map checks of `check`: the maps the game can reach, closed in, with every
 // exit linked to a place the swimmer can be.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -8,6 +9,8 @@
 
 #include "map/map.h"
 #include "platform/platform.h"
+#include "platform/sdl_helpers.h"
+#include "play/events.h"
 #include "play/objects.h"
 #include "shell/game.h"
 #include "tools/tollavine-tool/check.h"
@@ -36,10 +39,11 @@ std::string cellText(int column, int row) {
     return "cell (" + std::to_string(column) + ", " + std::to_string(row) + ")";
 }
 
-// Where the swimmer lands must be open water.
-void checkLanding(CheckReport& report, const Game& game, const std::string& file, int line,
-                  const std::string& what) {
+// Where the swimmer lands must be open water (in a map that could be read).
+void checkLanding(CheckReport& report, const Game& game, const std::set<std::string>& unreadable,
+                  const std::string& file, int line, const std::string& what) {
     const std::string landed = mapFileName(game.player.mapNumber, game.data.save);
+    if (unreadable.count(landed)) return;
     if (!fileExists(landed)) {
         report.error(file, line, what + " leads to map " + std::to_string(game.player.mapNumber) +
                                      ", whose file " + report.shown(landed) + " is missing");
@@ -53,22 +57,40 @@ void checkLanding(CheckReport& report, const Game& game, const std::string& file
                          report.shown(landed));
 }
 
-// Characters the loader does not know silently become anchors of event 0.
-void checkGlyphs(CheckReport& report, const std::string& file, const std::string& text) {
+// Characters the loader does not know silently become anchors of event 0;
+// the glyph of an event without a row places nothing (`table`: null when
+// there is no table to ask).
+void checkGlyphs(CheckReport& report, const std::string& file, const std::string& text,
+                 const EventTable* table) {
     std::istringstream lines(text);
     std::string line;
     for (int i = 0; i < 100 && std::getline(lines, line); ++i) {
         const size_t n = line.size() < 200 ? line.size() : 200;
+        bool unknownSeen = false;
         for (size_t offset = 0; offset < n; offset += 2) {
             const bool lone = offset + 1 >= n;
-            if (lone || !isMapGlyph(static_cast<unsigned char>(line[offset]),
-                                    static_cast<unsigned char>(line[offset + 1]))) {
-                report.warning(file, i + 1,
-                               std::string(lone ? "a lone last byte" : "an unknown character") +
-                                   " in column " + std::to_string(offset / 2) +
-                                   " becomes an anchor of event 0");
-                break;
+            const unsigned char lead = static_cast<unsigned char>(line[offset]);
+            const unsigned char trail = lone ? 0 : static_cast<unsigned char>(line[offset + 1]);
+            if (lone || !isMapGlyph(lead, trail)) {
+                if (!unknownSeen)
+                    report.warning(file, i + 1,
+                                   std::string(lone ? "a lone last byte" : "an unknown character") +
+                                       " in column " + std::to_string(offset / 2) +
+                                       " becomes an anchor of event 0");
+                unknownSeen = true;
+                continue;
             }
+            const int event = lead != 0x82                      ? -1
+                              : trail >= 0x4f && trail <= 0x58 ? trail - 0x4f
+                              : trail >= 0x60 && trail <= 0x69 ? trail - 0x60 + 10
+                                                               : -1;
+            if (event >= 0 && table && findEventRow(*table, event) == -1)
+                report.error(file, i + 1,
+                             "the glyph " + cp932ToUtf8(line.substr(offset, 2)) + " in column " +
+                                 std::to_string(offset / 2) + " places event " +
+                                 std::to_string(event) + ", but no row of " +
+                                 report.shown(kEventTableFile) + " holds event " +
+                                 std::to_string(event) + " (was its line deleted?)");
         }
     }
 }
@@ -120,7 +142,7 @@ int linkTriples(int32_t m) {
 
 void checkMaps(CheckReport& report) {
     auto table = std::make_unique<EventTable>();
-    loadEventTable(*table);
+    const CheckedTable checked = readCheckedTable(*table);
     SaveData fresh;
     resetSaveForNewGame(fresh);
     SaveData afterThirteen = fresh;
@@ -153,11 +175,21 @@ void checkMaps(CheckReport& report) {
 
     if (!fileExists(kMapLinkFile)) report.error(kMapLinkFile, 0, "the map link file is missing");
 
+    // A map saved in another encoding is reported once; what the game makes
+    // of its bytes would only bury that under findings of its own.
+    std::set<std::string> unreadable;
     for (const auto& [file, entry] : files) {
+        std::string text;
+        platReadTextFile(file.c_str(), &text);
+        if (reportUtf8File(report, file, text)) unreadable.insert(file);
+    }
+
+    for (const auto& [file, entry] : files) {
+        if (unreadable.count(file)) continue;
         const auto [m, save] = entry;
         std::string text;
         platReadTextFile(file.c_str(), &text);
-        checkGlyphs(report, file, text);
+        checkGlyphs(report, file, text, checked.opened ? table.get() : nullptr);
         auto game = enterMap(*table, *save, m, 0, 0);
         checkClosed(report, file, game->map);
 
@@ -175,7 +207,7 @@ void checkMaps(CheckReport& report) {
             }
             auto taken = enterMap(*table, *save, m, 0, 0);
             takeExit(*taken, k);
-            checkLanding(report, *taken, file, line, "exit " + std::to_string(k));
+            checkLanding(report, *taken, unreadable, file, line, "exit " + std::to_string(k));
         }
     }
 
@@ -187,7 +219,15 @@ void checkMaps(CheckReport& report) {
         game->data.save = fresh;
         loadGame(fresh, game->player);
         changeMap(*game, 1);
-        checkLanding(report, *game, mapFileName(1, fresh), 0, "the new-game point");
+        // Named at the landing cell's line, when the map text reaches it.
+        const std::string file = mapFileName(1, fresh);
+        std::string text;
+        platReadTextFile(file.c_str(), &text);
+        const int row = game->play.playerCellY;
+        const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) +
+                          (!text.empty() && text.back() != '\n' ? 1 : 0);
+        checkLanding(report, *game, unreadable, file, row >= 0 && row < lines ? row + 1 : 0,
+                     "the new-game point");
     }
     for (int i = 0; i < 20; ++i) {
         const EventRecord& r = table->rows[i];
@@ -197,7 +237,7 @@ void checkMaps(CheckReport& report) {
         game->data.save = fresh;
         loadGame(fresh, game->player);
         applyTouch(*game, r.eventNumber);
-        checkLanding(report, *game, kEventTableFile, 0,
+        checkLanding(report, *game, unreadable, kEventTableFile, checked.rowLines[i],
                      "event " + std::to_string(r.eventNumber) + " (touch effect 3)");
     }
 }

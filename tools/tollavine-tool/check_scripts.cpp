@@ -1,7 +1,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "event/event.h"
 #include "platform/platform.h"
@@ -10,21 +11,6 @@
 #include "tools/tollavine-tool/tool.h"
 
 namespace {
-
-// Offset of the first byte that is not valid Shift-JIS (code page 932), or
-// npos.
-size_t firstBadSjisByte(const std::string& text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80 || (c >= 0xa1 && c <= 0xdf)) continue;
-        const bool lead = (c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc);
-        if (!lead || i + 1 >= text.size()) return i;
-        const unsigned char t = static_cast<unsigned char>(text[i + 1]);
-        if (t < 0x40 || t == 0x7f || t > 0xfc) return i;
-        ++i;
-    }
-    return std::string::npos;
-}
 
 // Pictures a scene of this event loads: 0.png, 1.png, ... up to the first
 // missing one, 30 at most.
@@ -39,7 +25,7 @@ int loadablePictures(int eventId) {
 
 void checkScripts(CheckReport& report) {
     auto table = std::make_unique<EventTable>();
-    loadEventTable(*table);
+    const CheckedTable checked = readCheckedTable(*table);
     // The right edge the text must stay inside: the window image's, less the
     // margin the text keeps on its left.
     int windowWidth = 924, windowHeight = 0;
@@ -52,19 +38,47 @@ void checkScripts(CheckReport& report) {
         char path[32];
         std::snprintf(path, sizeof path, "bin/e/%d.txt", id);
         std::string text;
+        // Who expects a scene of this event: the game itself for the
+        // opening and the game over, else its row.
         const int row = findEventRow(*table, id);
-        const bool needed = id == 0 || id == 10 ||
-                            (row >= 0 && (table->rows[row].startsScene == 1 ||
-                                          table->rows[row].inGallery == 1));
+        const bool rowScene =
+            row >= 0 && (table->rows[row].startsScene == 1 || table->rows[row].inGallery == 1);
+        const bool needed = id == 0 || id == 10 || rowScene;
+        const std::string expecter =
+            rowScene ? "row " + std::to_string(row) + " of " + report.shown(kEventTableFile) +
+                           " (line " + std::to_string(checked.rowLines[row]) + ")"
+                     : std::string("the game");
         if (platReadTextFile(path, &text) != 0) {
-            if (needed) report.error(path, 0, "script is missing, but the event plays a scene");
+            if (needed)
+                report.error(path, 0,
+                             "script is missing, but " + expecter + " plays a scene of event " +
+                                 std::to_string(id));
             continue;
         }
+        if (!needed && checked.opened) {
+            const std::string why = "event " + std::to_string(id) + " has a script (" +
+                                    report.shown(path) +
+                                    "), but no row starts its scene or lists it in the gallery: "
+                                    "it is never shown";
+            if (row >= 0) report.warning(kEventTableFile, checked.rowLines[row], why);
+            else report.warning(path, 0, why);
+        }
+        const ScriptLines script = splitScript(text);
+        const std::vector<size_t>& starts = script.starts;
+        const int lineCount = scriptLineCount(script);
+        if (lineCount == 0) {
+            if (needed)
+                report.error(path, 0,
+                             "script has no page, but " + expecter + " plays a scene of event " +
+                                 std::to_string(id));
+            continue;
+        }
+        const bool utf8 = reportUtf8File(report, path, text);
         const int pictures = loadablePictures(id);
         ScriptPage page;
         int pageNumber = 0;
-        for (; pageNumber < 10000; ++pageNumber) {
-            loadScriptPage(page, id, pageNumber);
+        for (;; ++pageNumber) {
+            scriptPageAt(page, script, pageNumber);
             const int firstLine = 5 * pageNumber + 1;
             if (page.pictureNumber < 0 || page.pictureNumber >= pictures) {
                 report.error(path, firstLine,
@@ -72,7 +86,7 @@ void checkScripts(CheckReport& report) {
                                  report.shown(eventPicturePath(id, page.pictureNumber)) +
                                  " missing, or after a gap)");
             }
-            for (int k = 0; k < 4; ++k) {
+            for (int k = 0; k < 4 && !utf8; ++k) {
                 const std::string& line = page.textLines[k];
                 const size_t bad = firstBadSjisByte(line);
                 if (bad != std::string::npos) {
@@ -92,20 +106,18 @@ void checkScripts(CheckReport& report) {
         }
         // What follows the last page is never shown; a page short of text
         // lines shifts the pages after it, which shows up here.
-        std::istringstream lines(text);
-        std::string line;
-        int count = 0;
-        int firstExtra = 0;
-        while (std::getline(lines, line)) {
-            ++count;
-            if (count > 5 * (pageNumber + 1) && !line.empty() && !firstExtra) firstExtra = count;
+        const int pageEnd = 5 * (pageNumber + 1);
+        if (lineCount < pageEnd)
+            report.warning(path, lineCount, "the file ends before the last page's fourth text line");
+        for (int line = pageEnd; line < lineCount; ++line) {
+            const size_t end = starts[line + 1] - (text[starts[line + 1] - 1] == '\n' ? 1 : 0);
+            if (end > starts[line]) {
+                report.error(path, line + 1,
+                             "text after the last page is never shown (does a page have fewer or "
+                             "more than five lines?)");
+                break;
+            }
         }
-        if (count < 5 * (pageNumber + 1))
-            report.warning(path, count, "the file ends before the last page's fourth text line");
-        if (firstExtra)
-            report.error(path, firstExtra,
-                         "text after the last page is never shown (does a page have fewer or "
-                         "more than five lines?)");
     }
     if (font > 0) platDeleteFont(font);
     if (window > 0) platDeleteImage(window);

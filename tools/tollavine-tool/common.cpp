@@ -1,4 +1,5 @@
 // Helpers shared by the tool's subcommands and the route autopilot.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,25 @@ std::string defaultBinDir() {
         if (fs::is_directory(beside, ec)) return beside.string();
     }
     return "bin";
+}
+
+std::string shownDefaultBin(const std::string& binDir) {
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(binDir, ec);
+    if (ec) return binDir;
+    const fs::path here = fs::current_path(ec);
+    if (!ec) {
+        const fs::path inside = real.lexically_relative(here);
+        if (!inside.empty() && *inside.begin() != "..") return inside.string();
+    }
+    return real.string();
+}
+
+std::string shownPath(const std::string& shownBin, const std::string& gamePath) {
+    if (gamePath.compare(0, 4, "bin/") != 0) return gamePath;
+    std::string dir = shownBin;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir + "/" + gamePath.substr(4);
 }
 
 namespace {
@@ -45,8 +65,14 @@ std::string contentRootFor(const std::string& binDir) {
     return gLinkFolder;
 }
 
+std::string findingText(const std::string& file, int line, const char* kind,
+                        const std::string& message) {
+    const std::string where = line > 0 ? file + ":" + std::to_string(line) : file;
+    return where + ": " + kind + ": " + message;
+}
+
 void toolError(const std::string& file, int line, const std::string& message) {
-    std::fprintf(stderr, "%s:%d: error: %s\n", file.c_str(), line, message.c_str());
+    std::fprintf(stderr, "%s\n", findingText(file, line, "error", message).c_str());
 }
 
 bool parseWholeNumber(const std::string& text, long long* value) {
@@ -59,3 +85,10 @@ bool parseWholeNumber(const std::string& text, long long* value) {
     return true;
 }
 
+
+bool parseInt32(const std::string& text, int32_t* value) {
+    long long v;
+    if (!parseWholeNumber(text, &v) || v < INT32_MIN || v > INT32_MAX) return false;
+    *value = static_cast<int32_t>(v);
+    return true;
+}

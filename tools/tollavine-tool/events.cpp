@@ -4,24 +4,16 @@
 #include "platform/files_internal.h"
 #include "platform/platform.h"
 #include "play/events.h"
-#include "tools/tollavine-tool/check.h"
 #include "tools/tollavine-tool/tool.h"
 
 int runEvents(const ToolArgs& args) {
-    if (!args.rest.empty()) {
-        std::fprintf(stderr, "tollavine-tool events: unexpected argument '%s'\n",
-                     args.rest[0].c_str());
-        return 2;
-    }
+    if (!args.rest.empty()) return badUsage("events", "unexpected argument '" + args.rest[0] + "'");
     // Only the file functions are used; they need no window.
     filesConfigure(contentRootFor(args.binDir), "");
     auto table = std::make_unique<EventTable>();
     if (loadEventTable(*table) != 0) {
         // Named in the folder the user gave, not the link made for it.
-        CheckReport names;
-        names.binDir = args.binDir;
-        std::fprintf(stderr, "%s:0: error: cannot open the event table\n",
-                     names.shown(kEventTableFile).c_str());
+        toolError(shownPath(args.shownBin, kEventTableFile), 0, "cannot open the event table");
         return 1;
     }
     for (int i = 0; i < 20; ++i) {

@@ -1,6 +1,7 @@
 // Input recordings and the real game run headless: shared by `sim` and the
 // route autopilot, so that a recording the autopilot writes replays the very
 // same run in `sim`.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -75,6 +76,7 @@ bool parseInputRecording(const std::string& text, const std::string& file,
     std::istringstream lines(text);
     std::string line;
     int number = 0;
+    long long total = 0;
     while (std::getline(lines, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -87,6 +89,14 @@ bool parseInputRecording(const std::string& text, const std::string& file,
             toolError(file, number, "frame count '" + count + "' is not a whole number >= 0");
             return false;
         }
+        // The frame total stays a number a run can count to.
+        if (n > INT64_MAX - total) {
+            toolError(file, number,
+                      "the frame counts add up to more than " + std::to_string(INT64_MAX) +
+                          " frames");
+            return false;
+        }
+        total += n;
         run.count = n;
         if (!(words >> keys)) {
             toolError(file, number, "keys missing (use - for none)");
@@ -139,7 +149,7 @@ int startHeadless(HeadlessRun& run, const std::string& binDir, const std::string
         }
         run.tempDat = dat = pattern;
     } else if (!fs::is_directory(dat)) {
-        std::fprintf(stderr, "%s:0: error: not a folder\n", dat.c_str());
+        toolError(dat, 0, "not a folder");
         return 1;
     }
 

@@ -9,50 +9,67 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kUsage[] =
-    "usage: tollavine-tool COMMAND [--bin DIR] [ARGS]\n"
-    "  check                          validate a content folder\n"
-    "  map N [--done LIST] [--seed S] [--png FILE]\n"
-    "                                 print map N as the game enters it\n"
-    "  events                         print the loaded event table\n"
-    "  script E P                     print page P of event E's script\n"
-    "  link M K F                     print a map link field\n"
-    "  sim [--input FILE] [--frames N] [--seed S] [--dat DIR] [--trace]\n"
-    "      [--shot FRAME:FILE]...     run the game headless\n"
-    "--bin DIR names the content folder (default: the bin the game uses).\n";
+bool isHelp(const char* word) { return !std::strcmp(word, "--help") || !std::strcmp(word, "-h"); }
+
+int unknownCommand(const std::string& command) {
+    std::fprintf(stderr, "tollavine-tool: unknown command '%s'\n\n%s", command.c_str(),
+                 toolHelp().c_str());
+    return 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
-        std::fputs(kUsage, argc < 2 ? stderr : stdout);
-        return argc < 2 ? 2 : 0;
+    if (argc < 2) {
+        std::fputs(toolHelp().c_str(), stderr);
+        return 2;
     }
+    const std::string command = argv[1];
+    if (isHelp(argv[1]) || command == "help") {
+        if (argc > 2 && command == "help") {
+            if (!commandHelp(argv[2])) {
+                std::fprintf(stderr, "tollavine-tool: unknown command '%s'\n", argv[2]);
+                return 2;
+            }
+            std::printf("usage: %s", commandHelp(argv[2]));
+            return 0;
+        }
+        std::fputs(toolHelp().c_str(), stdout);
+        return 0;
+    }
+    // A command is known by its help or by its line below; one without a
+    // help entry answers --help itself.
     ToolArgs args;
     for (int i = 2; i < argc; ++i) {
+        if (isHelp(argv[i]) && commandHelp(command)) {
+            std::printf("usage: %s", commandHelp(command));
+            return 0;
+        }
         if (!std::strcmp(argv[i], "--bin")) {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "tollavine-tool: --bin needs a folder\n");
                 return 2;
             }
-            args.binDir = argv[++i];
+            args.binDir = args.shownBin = argv[++i];
         } else {
             args.rest.push_back(argv[i]);
         }
     }
-    if (args.binDir.empty()) args.binDir = defaultBinDir();
+    if (args.binDir.empty()) {
+        args.binDir = defaultBinDir();
+        args.shownBin = shownDefaultBin(args.binDir);
+    }
     if (!fs::is_directory(args.binDir)) {
-        std::fprintf(stderr, "%s:0: error: not a folder\n", args.binDir.c_str());
+        if (!commandHelp(command)) return unknownCommand(command);
+        toolError(args.shownBin, 0, "not a folder");
         return 1;
     }
 
-    const std::string command = argv[1];
     if (command == "check") return runCheck(args);
     if (command == "map") return runMap(args);
     if (command == "events") return runEvents(args);
     if (command == "script") return runScript(args);
     if (command == "link") return runLink(args);
     if (command == "sim") return runSim(args);
-    std::fprintf(stderr, "tollavine-tool: unknown command '%s'\n%s", command.c_str(), kUsage);
-    return 2;
+    return unknownCommand(command);
 }

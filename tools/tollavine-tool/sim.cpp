@@ -35,46 +35,32 @@ int runSim(const ToolArgs& args) {
     std::vector<Shot> shots;
     const std::vector<std::string>& a = args.rest;
     for (size_t i = 0; i < a.size(); ++i) {
-        auto value = [&](const char* option) -> const std::string* {
-            if (i + 1 >= a.size()) {
-                std::fprintf(stderr, "tollavine-tool sim: %s needs a value\n", option);
-                return nullptr;
-            }
-            return &a[++i];
-        };
-        const std::string* v = nullptr;
+        const bool takesValue = a[i] == "--input" || a[i] == "--dat" || a[i] == "--frames" ||
+                                a[i] == "--seed" || a[i] == "--shot";
+        if (takesValue && i + 1 >= a.size()) return badUsage("sim", a[i] + " needs a value");
         if (a[i] == "--trace") {
             trace = true;
         } else if (a[i] == "--input") {
-            if (!(v = value("--input"))) return 2;
-            inputFile = *v;
+            inputFile = a[++i];
         } else if (a[i] == "--dat") {
-            if (!(v = value("--dat"))) return 2;
-            datDir = *v;
+            datDir = a[++i];
         } else if (a[i] == "--frames" || a[i] == "--seed") {
             const bool isFrames = a[i] == "--frames";
-            if (!(v = value(a[i].c_str()))) return 2;
+            const std::string& v = a[++i];
             long long n;
-            if (!parseWholeNumber(*v, &n) || n < 0 || (!isFrames && n > 0xffffffffLL)) {
-                std::fprintf(stderr, "tollavine-tool sim: %s takes a whole number >= 0, not '%s'\n",
-                             a[i].c_str(), v->c_str());
-                return 2;
-            }
+            if (!parseWholeNumber(v, &n) || n < 0 || (!isFrames && n > 0xffffffffLL))
+                return badUsage("sim", a[i - 1] + " takes a whole number >= 0, not '" + v + "'");
             (isFrames ? frames : seed) = n;
         } else if (a[i] == "--shot") {
-            if (!(v = value("--shot"))) return 2;
-            size_t colon = v->find(':');
+            const std::string& v = a[++i];
+            size_t colon = v.find(':');
             long long frame;
-            if (colon == std::string::npos || !parseWholeNumber(v->substr(0, colon), &frame) ||
-                frame < 1 || colon + 1 == v->size()) {
-                std::fprintf(stderr, "tollavine-tool sim: --shot takes FRAME:FILE, not '%s'\n",
-                             v->c_str());
-                return 2;
-            }
-            shots.push_back({frame, v->substr(colon + 1)});
+            if (colon == std::string::npos || !parseWholeNumber(v.substr(0, colon), &frame) ||
+                frame < 1 || colon + 1 == v.size())
+                return badUsage("sim", "--shot takes FRAME:FILE, not '" + v + "'");
+            shots.push_back({frame, v.substr(colon + 1)});
         } else {
-            std::fprintf(stderr, "tollavine-tool sim: unknown argument '%s'\n", a[i].c_str());
-            return 2;
+            return badUsage("sim", "unknown argument '" + a[i] + "'");
         }
     }
 
@@ -83,7 +69,7 @@ int runSim(const ToolArgs& args) {
         std::string text;
         FILE* f = std::fopen(inputFile.c_str(), "rb");
         if (!f) {
-            std::fprintf(stderr, "%s:0: error: cannot open the input recording\n", inputFile.c_str());
+            toolError(inputFile, 0, "cannot open the input recording");
             return 1;
         }
         char buffer[4096];
@@ -92,10 +78,18 @@ int runSim(const ToolArgs& args) {
         std::fclose(f);
         if (!parseInputRecording(text, inputFile, &runs)) return 1;
     }
+    // The recording's counts add up without overflow: its parser refuses a
+    // total past the largest frame number.
     long long recorded = 0;
     for (const InputRun& r : runs) recorded += r.count;
     // Without --frames the run ends with the recording (one frame at least).
     if (frames < 0) frames = recorded > 0 ? recorded : 1;
+    for (const Shot& shot : shots) {
+        if (shot.frame > frames)
+            return badUsage("sim", "--shot " + std::to_string(shot.frame) + ":" + shot.file +
+                                       " is past the run's end: it has " + std::to_string(frames) +
+                                       " frames (--frames, else the recording's length)");
+    }
 
     HeadlessRun run;
     if (startHeadless(run, args.binDir, datDir, static_cast<uint32_t>(seed), "tollavine-tool sim") != 0)
@@ -105,7 +99,8 @@ int runSim(const ToolArgs& args) {
     long long leftInRun = runs.empty() ? 0 : runs[0].count;
     int status = 0;
     const InputRun nothing;
-    for (long long frame = 1; frame <= frames && run.code == -1; ++frame) {
+    long long frame = 1;
+    for (; frame <= frames && run.code == -1; ++frame) {
         while (runIndex < runs.size() && leftInRun == 0) {
             if (++runIndex < runs.size()) leftInRun = runs[runIndex].count;
         }
@@ -118,12 +113,21 @@ int runSim(const ToolArgs& args) {
         if (trace) printTrace(frame, *run.game);
         for (const Shot& shot : shots) {
             if (shot.frame == frame && platSaveScreenshot(shot.file.c_str()) != 0) {
-                std::fprintf(stderr, "%s:0: error: cannot write the screenshot\n", shot.file.c_str());
+                toolError(shot.file, 0, "cannot write the screenshot");
                 status = 1;
             }
         }
         presentHeadless(run);
     }
     stopHeadless(run);
+    // The game can end before the frames asked for (Escape, the window).
+    for (const Shot& shot : shots) {
+        if (shot.frame >= frame) {
+            toolError(shot.file, 0,
+                      "no screenshot: the game ended after frame " + std::to_string(frame - 1) +
+                          ", before frame " + std::to_string(shot.frame));
+            status = 1;
+        }
+    }
     return status;
 }

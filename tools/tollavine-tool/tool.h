@@ -12,12 +12,19 @@
 // Arguments after the subcommand's name, with --bin taken out.
 struct ToolArgs {
     std::string binDir;             // as given, or the game's default bin
+    std::string shownBin;           // the folder as messages name it
     std::vector<std::string> rest;  // everything else, in order
 };
 
 // The bin the game would use: beside the executable, else in the current
 // directory.
 std::string defaultBinDir();
+// How messages name the default bin: its real folder (not the build
+// folder's link to it), relative to the current directory when inside it.
+std::string shownDefaultBin(const std::string& binDir);
+// A game path ("bin/m/01.txt") as the author knows it: bin/ replaced by the
+// folder shown.
+std::string shownPath(const std::string& shownBin, const std::string& gamePath);
 
 // Makes game paths ("bin/...") resolve into binDir for the platform's file
 // functions; returns the content root to hand to the platform. A bin folder
@@ -25,15 +32,49 @@ std::string defaultBinDir();
 // folder, removed at exit.
 std::string contentRootFor(const std::string& binDir);
 
-// Reports "FILE:LINE: error: MESSAGE" on standard error.
+// "FILE:LINE: KIND: MESSAGE", or "FILE: KIND: MESSAGE" for what concerns
+// the whole file (line 0).
+std::string findingText(const std::string& file, int line, const char* kind,
+                        const std::string& message);
+// Reports findingText(file, line, "error", message) on standard error.
 void toolError(const std::string& file, int line, const std::string& message);
 // Parses a whole decimal number (optional sign); false on anything else.
 bool parseWholeNumber(const std::string& text, long long* value);
+bool parseInt32(const std::string& text, int32_t* value);
+
+// The help of one subcommand (what it does, a line per option), or nullptr
+// for an unknown one; `help` prints every subcommand's.
+const char* commandHelp(const std::string& command);
+std::string toolHelp();
+// A command line the subcommand cannot use: says why, then its help, on
+// standard error. Returns 2, the exit code of a bad command line.
+int badUsage(const char* command, const std::string& why);
 
 struct Game;
-// `map --png`: the whole entered map drawn with its tile images at 1/8 scale,
-// objects and exits marked. Returns the exit code.
-int writeMapPicture(const Game& game, const std::string& file);
+struct ScriptPage;
+
+// A script split once into lines, so that any page can be read without
+// reading the file from its start again (which the game does for every
+// page, and which would make a long script cost the square of its pages).
+struct ScriptLines {
+    std::string text;           // LF line ends
+    std::vector<size_t> starts; // where each line starts, then the text's end
+};
+ScriptLines splitScript(const std::string& text);
+// Lines as a line read gives them: an empty remainder after the last line
+// end is none.
+int scriptLineCount(const ScriptLines& script);
+// Page p as the game's loader reads it (pictureNumber kept when the page has
+// no number line).
+void scriptPageAt(ScriptPage& page, const ScriptLines& script, int pageNumber);
+// Pages the scene player reaches: page 0 when the script has a line, then
+// each page after one that is not the last.
+int reachablePages(const ScriptLines& script);
+// `map --png`: the entered map's drawn part (the cells its text covers) with
+// its tile images, `cellPixels` a cell, each object labelled with its event
+// number and each exit with its slot. Returns the exit code.
+int writeMapPicture(const Game& game, const std::string& mapText, int cellPixels,
+                    const std::string& file);
 
 int runCheck(const ToolArgs& args);
 int runMap(const ToolArgs& args);

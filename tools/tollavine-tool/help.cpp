@@ -1,0 +1,79 @@
+// The tool's help: one text a subcommand, shown by `CMD --help`, by
+// `help CMD`, after a bad command line, and all together by `help`.
+#include <cstdio>
+#include <string>
+
+#include "tools/tollavine-tool/tool.h"
+
+namespace {
+
+struct CommandHelp {
+    const char* name;
+    const char* text;  // synopsis, what it does, then a line per option
+};
+
+const CommandHelp kCommands[] = {
+    {"check",
+     "tollavine-tool check [--bin DIR]\n"
+     "    find the mistakes of a content folder: one finding a line, then a count;\n"
+     "    exit 1 on any error\n"},
+    {"map",
+     "tollavine-tool map N [--done LIST] [--seed S] [--png FILE [--scale PX]] [--bin DIR]\n"
+     "    print map N as the game enters it: 100 lines of tile ids, then its\n"
+     "    objects and exits\n"
+     "    --done LIST    events done, as event numbers 0..19 joined by commas\n"
+     "    --seed S       seed of the random open cells (default 1)\n"
+     "    --png FILE     draw the map's drawn part to a PNG instead, objects labelled\n"
+     "                   with their event numbers, exits with their slots\n"
+     "    --scale PX     pixels a map cell in the PNG, 4..200 (default 25)\n"},
+    {"events",
+     "tollavine-tool events [--bin DIR]\n"
+     "    print the event table as the game loads it, a line a row\n"},
+    {"script",
+     "tollavine-tool script E P [--bin DIR]\n"
+     "    print page P (from 0) of event E's script as the game loads it\n"},
+    {"link",
+     "tollavine-tool link M K F [--bin DIR]\n"
+     "    print what the game reads from mapping.txt for map M, exit K,\n"
+     "    field F (0 destination map, 1 column, 2 row)\n"},
+    {"sim",
+     "tollavine-tool sim [--input FILE] [--frames N] [--seed S] [--dat DIR] [--trace]\n"
+     "                   [--shot FRAME:FILE]... [--bin DIR]\n"
+     "    run the real game headless and unpaced, fed from an input recording\n"
+     "    --input FILE        the recording: lines of COUNT KEYS [MOUSE]\n"
+     "    --frames N          frames to run (default: the recording's length)\n"
+     "    --seed S            random seed; the same seed and input give the same run\n"
+     "    --dat DIR           save folder (default: a temporary one, removed after)\n"
+     "    --trace             a line of play values after every frame\n"
+     "    --shot FRAME:FILE   screenshot of frame FRAME (from 1) to FILE; repeatable\n"},
+};
+
+}  // namespace
+
+const char* commandHelp(const std::string& command) {
+    for (const CommandHelp& c : kCommands)
+        if (command == c.name) return c.text;
+    return nullptr;
+}
+
+std::string toolHelp() {
+    std::string text =
+        "usage: tollavine-tool COMMAND [ARGS] [--bin DIR]\n"
+        "Companion tool of Tollavine for content authors.\n\n";
+    for (const CommandHelp& c : kCommands) text += std::string(c.text) + "\n";
+    text +=
+        "tollavine-tool help [COMMAND]\n"
+        "    this text, or one command's (also COMMAND --help)\n\n"
+        "Every command:\n"
+        "    --bin DIR      the content folder (default: the bin the game uses)\n"
+        "    --help, -h     the command's help\n"
+        "Exit codes: 0 done, 1 a mistake in the content or a file that does not\n"
+        "exist (named FILE:LINE on standard error), 2 a command line it cannot use.\n";
+    return text;
+}
+
+int badUsage(const char* command, const std::string& why) {
+    std::fprintf(stderr, "tollavine-tool %s: %s\nusage: %s", command, why.c_str(),
+                 commandHelp(command) ? commandHelp(command) : "");
+    return 2;
+}
