@@ -6,7 +6,7 @@
 //
 //   tollavine_monkey --bin DIR [--frames N] [--seed S]
 //
-// Prints a line of figures every 100 000 frames and at the end; exits 1 on
+// Prints a line of figures every 10 000 frames and at the end; exits 1 on
 // the first broken rule, with the frame and the scene.
 #include <chrono>
 #include <cstdio>
@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
         pausedFrames += game.session.scene == Play && game.play.paused == 1;
         presentHeadless(run);
         if (frame == warmUp) atWarmUp = memoryNow();
-        if (frame % 100000 == 0) report("so far", frame);
+        if (frame % 10000 == 0 && frame < frames) report("so far", frame);
     }
     if (status == 0) {
         report("done", frames);
