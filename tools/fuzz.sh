@@ -83,7 +83,7 @@ for t in $targets; do
 done
 
 echo
-echo "target       time        executions  coverage                              findings"
+echo "fuzz summary (coverage: libFuzzer's final cov = edges, ft = features):"
 printf '%s' "$summary"
 echo "$total_findings finding(s)"
 [ "$total_findings" -eq 0 ]

@@ -41,6 +41,8 @@ const Damage kDamages[] = {
     {"script_empty", "e/0.txt", false},
 };
 
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
 // From the title: a new game, a page of its opening, the opening skipped,
 // a stroke in the water, the pause menu's save, back to the water.
 const char kRun[] =
