@@ -1,6 +1,7 @@
-// Images and drawing: PNG loading into textures, and every primitive the
-// game draws with (plain, rotated and quad images, boxes, circles, lines)
-// under the blend state the game sets.
+// Images and drawing: PNG loading (into the renderer's textures, or the
+// software compositor's images), and every primitive the game draws with
+// (plain, rotated and quad images, boxes, circles, lines) under the blend
+// state the game sets.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -18,9 +19,15 @@ namespace {
 int gNextImage = 1;
 
 const SdlImage* liveImage(int image) {
-    if (!gVideo.renderer || image <= 0) return nullptr;
+    if (!canDraw() || image <= 0) return nullptr;
     auto it = gVideo.images.find(image);
     return it == gVideo.images.end() ? nullptr : &it->second;
+}
+
+void releaseImage(SdlImage& image) {
+    if (image.texture) SDL_DestroyTexture(image.texture);
+    softImageFree(image.soft);
+    image = SdlImage{};
 }
 
 void useDrawColour(uint32_t colour) {
@@ -33,19 +40,26 @@ void useDrawColour(uint32_t colour) {
 }  // namespace
 
 void drawShutdown() {
-    for (auto& [handle, image] : gVideo.images) SDL_DestroyTexture(image.texture);
+    for (auto& [handle, image] : gVideo.images) releaseImage(image);
     gVideo.images.clear();
 }
 
 int platLoadImage(const char* path) {
-    if (!gVideo.renderer || !path || gNextImage == INT_MAX) return -1;
+    if (!canDraw() || !path || gNextImage == INT_MAX) return -1;
     SDL_Surface* surface = IMG_Load(platResolvePath(path).c_str());
     if (!surface) return -1;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(gVideo.renderer, surface);
-    SdlImage image{texture, surface->w, surface->h};
+    SdlImage image;
+    image.w = surface->w;
+    image.h = surface->h;
+    if (gVideo.soft) {
+        image.soft = softImageFromSurface(surface, surface->format->format, false);
+    } else {
+        image.texture = SDL_CreateTextureFromSurface(gVideo.renderer, surface);
+        image.opaque = surface->format->Amask == 0;
+        if (image.texture) SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+    }
     SDL_FreeSurface(surface);
-    if (!texture) return -1;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (!image.texture && !image.soft) return -1;
     const int handle = gNextImage++;
     gVideo.images[handle] = image;
     return handle;
@@ -54,7 +68,7 @@ int platLoadImage(const char* path) {
 void platDeleteImage(int image) {
     auto it = gVideo.images.find(image);
     if (it == gVideo.images.end()) return;
-    SDL_DestroyTexture(it->second.texture);
+    releaseImage(it->second);
     gVideo.images.erase(it);
 }
 
@@ -77,6 +91,10 @@ uint32_t platColor(int r, int gr, int b) {
 void platDrawImage(int x, int y, int image) {
     const SdlImage* img = liveImage(image);
     if (!img) return;
+    if (img->soft) return softDrawImage(img->soft, x, y, blendAlpha());
+    // A picture without an alpha channel drawn plainly needs no blending.
+    const bool plain = img->opaque && blendAlpha() == 255;
+    SDL_SetTextureBlendMode(img->texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(img->texture, blendAlpha());
     SDL_Rect dst{x, y, img->w, img->h};
     SDL_RenderCopy(gVideo.renderer, img->texture, nullptr, &dst);
@@ -85,6 +103,8 @@ void platDrawImage(int x, int y, int image) {
 void platDrawImageRotated(int cx, int cy, double angle, int image) {
     const SdlImage* img = liveImage(image);
     if (!img) return;
+    if (img->soft) return softDrawImageRotated(img->soft, cx, cy, angle, blendAlpha());
+    SDL_SetTextureBlendMode(img->texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(img->texture, blendAlpha());
     SDL_FRect dst{cx - img->w / 2.0f, cy - img->h / 2.0f, float(img->w), float(img->h)};
     // Radians to degrees; both turn clockwise on screen for positive values.
@@ -105,33 +125,48 @@ void platDrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, i
         {SDL_FPoint{float(x3), float(y3)}, c, SDL_FPoint{1, 1}},
         {SDL_FPoint{float(x4), float(y4)}, c, SDL_FPoint{0, 1}},
     };
+    if (img->soft) {
+        const int corners[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
+        return softDrawImageQuad(img->soft, corners, c.a);
+    }
+    SDL_SetTextureBlendMode(img->texture, SDL_BLENDMODE_BLEND);
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(gVideo.renderer, img->texture, v, 4, indices, 6);
 }
 
 void platDrawBox(int x1, int y1, int x2, int y2, uint32_t colour) {
     // Covers x1 <= x < x2, y1 <= y < y2: nothing when empty or inverted.
-    if (!gVideo.renderer || x2 <= x1 || y2 <= y1) return;
+    if (!canDraw() || x2 <= x1 || y2 <= y1) return;
+    if (gVideo.soft)
+        return softFillBox(x1, y1, x2, y2, colourOf(colour, blendAlpha()), gVideo.blendMode == 1);
     useDrawColour(colour);
     SDL_Rect r{x1, y1, x2 - x1, y2 - y1};
     SDL_RenderFillRect(gVideo.renderer, &r);
 }
 
-void platDrawCircle(int x, int y, int radius, uint32_t colour) {
-    if (!gVideo.renderer || radius < 0) return;
-    useDrawColour(colour);
-    // One span a row, so a blended circle covers each pixel once.
+std::vector<SDL_Rect> circleRows(int x, int y, int radius) {
     std::vector<SDL_Rect> rows;
     rows.reserve(2 * static_cast<size_t>(radius) + 1);
     for (int dy = -radius; dy <= radius; ++dy) {
         int dx = static_cast<int>(std::sqrt(double(radius) * radius - double(dy) * dy));
         rows.push_back(SDL_Rect{x - dx, y + dy, 2 * dx + 1, 1});
     }
+    return rows;
+}
+
+void platDrawCircle(int x, int y, int radius, uint32_t colour) {
+    if (!canDraw() || radius < 0) return;
+    if (gVideo.soft)
+        return softDrawCircle(x, y, radius, colourOf(colour, blendAlpha()), gVideo.blendMode == 1);
+    useDrawColour(colour);
+    const std::vector<SDL_Rect> rows = circleRows(x, y, radius);
     SDL_RenderFillRects(gVideo.renderer, rows.data(), static_cast<int>(rows.size()));
 }
 
 void platDrawLine(int x1, int y1, int x2, int y2, uint32_t colour) {
-    if (!gVideo.renderer) return;
+    if (!canDraw()) return;
+    if (gVideo.soft)
+        return softDrawLine(x1, y1, x2, y2, colourOf(colour, blendAlpha()), gVideo.blendMode == 1);
     useDrawColour(colour);
     SDL_RenderDrawLine(gVideo.renderer, x1, y1, x2, y2);
 }

@@ -121,6 +121,11 @@ ViewRect fitView(int outputW, int outputH, int screenW, int screenH) {
     return v;
 }
 
+bool sharpScale(const ViewRect& view, int screenW, int screenH) {
+    if (screenW <= 0 || screenH <= 0 || view.w <= 0 || view.h <= 0) return true;
+    return view.w % screenW == 0 && view.h % screenH == 0 && view.w / screenW == view.h / screenH;
+}
+
 void windowToScreen(int wx, int wy, int windowW, int windowH, int outputW, int outputH,
                     const ViewRect& view, int screenW, int screenH, int* sx, int* sy) {
     double px = windowW > 0 ? double(wx) * outputW / windowW : wx;
@@ -131,6 +136,94 @@ void windowToScreen(int wx, int wy, int windowW, int windowH, int outputW, int o
     if (sy) *sy = static_cast<int>(std::floor(y));
 }
 
+bool onScreen(int sx, int sy, int screenW, int screenH) {
+    return sx >= 0 && sy >= 0 && sx < screenW && sy < screenH;
+}
+
+WindowSize firstWindowSize(int spaceW, int spaceH, WindowSize remembered, int pictureW,
+                           int pictureH) {
+    if (remembered.w > 0 && remembered.h > 0 && remembered.w <= spaceW && remembered.h <= spaceH)
+        return remembered;
+    if (pictureW <= 0 || pictureH <= 0) return WindowSize{};
+    // No room known at all: the picture as it is.
+    if (spaceW <= 0 || spaceH <= 0) return WindowSize{pictureW, pictureH};
+    const int scale = std::min(spaceW / pictureW, spaceH / pictureH);
+    if (scale >= 1) return WindowSize{pictureW * scale, pictureH * scale};
+    const ViewRect fit = fitView(spaceW, spaceH, pictureW, pictureH);
+    return WindowSize{std::max(fit.w, 1), std::max(fit.h, 1)};
+}
+
+namespace {
+
+constexpr int kMaxWindowSide = 32768;
+
+// A whole number in lo..hi, nothing else on the line.
+bool parseSetting(const std::string& text, int lo, int hi, int* value) {
+    if (text.empty() || text.size() > 6) return false;
+    int v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v < lo || v > hi) return false;
+    *value = v;
+    return true;
+}
+
+}  // namespace
+
+std::string formatWindowSettings(const WindowSettings& s) {
+    return "width " + std::to_string(s.width) + "\nheight " + std::to_string(s.height) +
+           "\nfullscreen " + std::to_string(s.fullscreen) + "\ndisplay " +
+           std::to_string(s.display) + "\n";
+}
+
+bool parseWindowSettings(const std::string& text, WindowSettings* settings) {
+    WindowSettings s;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const size_t space = line.find(' ');
+        if (space == std::string::npos) {
+            *settings = WindowSettings{};
+            return false;
+        }
+        const std::string key = line.substr(0, space);
+        const std::string value = line.substr(space + 1);
+        bool ok = false;
+        if (key == "width") ok = parseSetting(value, 0, kMaxWindowSide, &s.width);
+        else if (key == "height") ok = parseSetting(value, 0, kMaxWindowSide, &s.height);
+        else if (key == "fullscreen") ok = parseSetting(value, 0, 1, &s.fullscreen);
+        else if (key == "display") ok = parseSetting(value, 0, 255, &s.display);
+        if (!ok) {
+            *settings = WindowSettings{};
+            return false;
+        }
+    }
+    // A size is both sides or none.
+    if ((s.width == 0) != (s.height == 0)) {
+        *settings = WindowSettings{};
+        return false;
+    }
+    *settings = s;
+    return true;
+}
+
+std::string displayDriverList(const std::vector<std::string>& available, bool waylandSession) {
+    std::string list;
+    for (const std::string& name : available) {
+        if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        if (name == "wayland" && !waylandSession) continue;
+        list += (list.empty() ? "" : ",") + name;
+    }
+    return list;
+}
+
 int stickPadBits(int x, int y, int deadZone) {
     int bits = 0;
     if (y > deadZone) bits |= 0x1;
@@ -138,6 +231,25 @@ int stickPadBits(int x, int y, int deadZone) {
     if (x > deadZone) bits |= 0x4;
     if (y < -deadZone) bits |= 0x8;
     return bits;
+}
+
+size_t sjisPrefixBytes(const std::string& sjis, size_t maxChars) {
+    size_t i = 0;
+    for (size_t n = 0; n < maxChars && i < sjis.size(); ++n) {
+        const unsigned char b = static_cast<unsigned char>(sjis[i]);
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        i += lead && i + 1 < sjis.size() ? 2 : 1;
+    }
+    return i;
+}
+
+size_t utf8PrefixBytes(const std::string& utf8, size_t maxChars) {
+    size_t i = 0;
+    for (size_t n = 0; n < maxChars && i < utf8.size(); ++n) {
+        ++i;
+        while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) ++i;
+    }
+    return i;
 }
 
 std::string textCacheKey(int font, uint32_t colour, uint32_t edgeColour, const std::string& text) {
@@ -158,14 +270,18 @@ std::vector<void*> textCacheInsert(TextCache& cache, const std::string& key,
     auto old = cache.index.find(key);
     if (old != cache.index.end()) {
         gone.push_back(old->second->second.texture);
+        cache.bytes -= old->second->second.bytes;
         cache.order.erase(old->second);
         cache.index.erase(old);
     }
     cache.order.emplace_front(key, entry);
     cache.index[key] = cache.order.begin();
+    cache.bytes += entry.bytes;
     const size_t capacity = std::max<size_t>(cache.capacity, 1);
-    while (cache.order.size() > capacity) {
+    while (cache.order.size() > 1 &&
+           (cache.order.size() > capacity || cache.bytes > cache.byteCapacity)) {
         gone.push_back(cache.order.back().second.texture);
+        cache.bytes -= cache.order.back().second.bytes;
         cache.index.erase(cache.order.back().first);
         cache.order.pop_back();
     }
@@ -178,6 +294,7 @@ std::vector<void*> textCacheDropFont(TextCache& cache, int font) {
     for (auto it = cache.order.begin(); it != cache.order.end();) {
         if (it->first.compare(0, prefix.size(), prefix) == 0) {
             gone.push_back(it->second.texture);
+            cache.bytes -= it->second.bytes;
             cache.index.erase(it->first);
             it = cache.order.erase(it);
         } else {
@@ -192,5 +309,6 @@ std::vector<void*> textCacheClear(TextCache& cache) {
     for (auto& e : cache.order) gone.push_back(e.second.texture);
     cache.order.clear();
     cache.index.clear();
+    cache.bytes = 0;
     return gone;
 }

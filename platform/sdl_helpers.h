@@ -1,7 +1,8 @@
 // The arithmetic of the SDL backend that needs no window: text decoding,
 // volume scale, random numbers, frame pacing, window-to-screen mapping,
-// stick dead zone and the rendered-text cache. Kept apart from SDL so the
-// unit tests can check it.
+// the first window's size, the window settings file, the video drivers
+// worth trying, stick dead zone and the rendered-text cache. Kept apart from
+// SDL so the unit tests can check it.
 #pragma once
 
 #include <cstdint>
@@ -51,24 +52,73 @@ struct ViewRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 ViewRect fitView(int outputW, int outputH, int screenW, int screenH);
+// The one choice of filter for showing the screen in the view: true (nearest
+// pixel, sharp) at a whole multiple of the screen's size, false (linear)
+// otherwise, so that no pixel row is doubled where its neighbours are not.
+bool sharpScale(const ViewRect& view, int screenW, int screenH);
 // A window point (in window coordinates, which on high-density displays are
 // not the drawable's pixels) to a screen point.
 void windowToScreen(int wx, int wy, int windowW, int windowH, int outputW, int outputH,
                     const ViewRect& view, int screenW, int screenH, int* sx, int* sy);
 
+// True when a screen point lies inside the screenW x screenH picture, false
+// on the black bars around it.
+bool onScreen(int sx, int sy, int screenW, int screenH);
+
+// Client size of the first window, given the space the display offers
+// (its usable area less the window decorations): a remembered size when it
+// fits, else the picture at the largest whole scale that fits, or, when not
+// even scale 1 fits, shrunk as far as needed with its aspect kept.
+struct WindowSize {
+    int w = 0, h = 0;
+};
+WindowSize firstWindowSize(int spaceW, int spaceH, WindowSize remembered, int pictureW,
+                           int pictureH);
+
+// What the game remembers of its window between runs, kept in a small text
+// file of lines "key value" beside the saves.
+struct WindowSettings {
+    int width = 0;       // windowed client size; 0 x 0: none remembered
+    int height = 0;
+    int fullscreen = 0;  // 1: desktop fullscreen
+    int display = 0;     // index of the display the window was on
+};
+std::string formatWindowSettings(const WindowSettings& settings);
+// False for damaged text (an unknown key, a value that is not a whole
+// number in range, one side of the size without the other); `settings` then holds
+// the defaults.
+bool parseWindowSettings(const std::string& text, WindowSettings* settings);
+
+// Video drivers to try, in SDL's order, for a game that wants a real
+// display: the off-screen and dummy drivers never count, and Wayland only
+// where a Wayland session could exist (without one its library prints an
+// error of its own). A comma-separated list for SDL's video-driver hint.
+std::string displayDriverList(const std::vector<std::string>& available, bool waylandSession);
+
 // Direction pad bits (0x1 down, 0x2 left, 0x4 right, 0x8 up) of a stick
 // position in -32768..32767; each axis counts once past the dead zone.
 int stickPadBits(int x, int y, int deadZone);
 
-// Least-recently-used cache of rendered strings. The value is the backend's
-// texture, which the caller releases when it is evicted.
+// Bytes of the first `maxChars` characters of a Shift-JIS string: a lead
+// byte and its trail stay together, a lead byte without a trail counts as
+// one character.
+size_t sjisPrefixBytes(const std::string& sjis, size_t maxChars);
+// Bytes of the first `maxChars` code points of a UTF-8 string.
+size_t utf8PrefixBytes(const std::string& utf8, size_t maxChars);
+
+// Least-recently-used cache of rendered strings, bounded in entries and in
+// bytes. The value is the backend's picture, which the caller releases when
+// it is evicted.
 struct TextCacheEntry {
     void* texture = nullptr;
     int width = 0;
     int height = 0;
+    size_t bytes = 0;  // what the picture holds
 };
 struct TextCache {
     size_t capacity = 256;
+    size_t byteCapacity = 16u << 20;
+    size_t bytes = 0;
     std::list<std::pair<std::string, TextCacheEntry>> order;  // most recent first
     std::unordered_map<std::string, std::list<std::pair<std::string, TextCacheEntry>>::iterator>
         index;
@@ -77,7 +127,8 @@ std::string textCacheKey(int font, uint32_t colour, uint32_t edgeColour, const s
 // The entry of the key, now the most recent; nullptr when absent.
 const TextCacheEntry* textCacheFind(TextCache& cache, const std::string& key);
 // Adds the entry as the most recent and returns the textures that had to go
-// (the least recently used beyond the capacity, or an old value of the key).
+// (the least recently used beyond either capacity, or an old value of the
+// key). The newest entry always stays, however large.
 std::vector<void*> textCacheInsert(TextCache& cache, const std::string& key,
                                    const TextCacheEntry& entry);
 // Removes the entries of one font (its key prefix) and returns their textures.

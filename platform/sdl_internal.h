@@ -7,22 +7,31 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "platform/sdl_helpers.h"
 
 constexpr int kScreenW = 1024;
 constexpr int kScreenH = 768;
 
+struct SoftImage;
+
+// An image as the drawing path holds it: a texture of the renderer, or the
+// software compositor's own.
 struct SdlImage {
     SDL_Texture* texture = nullptr;
+    SoftImage* soft = nullptr;
     int w = 0, h = 0;
+    bool opaque = false;  // no alpha channel
 };
 
-// The window, the renderer and the 1024 x 768 target the game draws into.
+// The window and what draws into it: SDL's renderer with its 1024 x 768
+// target texture (a GPU), or the software compositor (no GPU).
 struct SdlVideo {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* screen = nullptr;
+    bool soft = false;
     int blendMode = 0;
     int blendAlpha = 255;
     std::map<int, SdlImage> images;
@@ -35,8 +44,42 @@ Uint8 clampByte(int v);
 Uint8 blendAlpha();
 SDL_Color colourOf(uint32_t c, Uint8 alpha = 255);
 
+// True while something can be drawn: a renderer or the compositor.
+bool canDraw();
+
 // Drawing (sdl_draw.cpp): releases every image.
 void drawShutdown();
+// A filled circle as one span a row, so a blended circle covers each pixel
+// once.
+std::vector<SDL_Rect> circleRows(int x, int y, int radius);
+
+// The software compositor (sdl_soft.cpp). It draws into the window's own
+// pixels when they are 1024 x 768, else into a picture of its own that the
+// present scales into the window.
+// `fullFrames`: never keep a repeated frame, draw each whole.
+bool softStart(SDL_Window* window, bool fullFrames);
+void softStop();
+// The surface converted for drawing (the caller keeps its own); `text`
+// blends it as SDL blends its ARGB surfaces, else as a decoded PNG.
+SoftImage* softImageFromSurface(SDL_Surface* surface, Uint32 loadedFormat, bool text);
+void softImageFree(SoftImage* image);
+size_t softImageBytes(const SoftImage* image);
+void softBeginFrame(Uint8 r, Uint8 g, Uint8 b);
+void softDrawImage(SoftImage* image, int x, int y, Uint8 alpha);
+void softDrawImageRotated(SoftImage* image, int cx, int cy, double angle, Uint8 alpha);
+// Corners x1, y1 .. x4, y4: top-left, top-right, bottom-right, bottom-left.
+void softDrawImageQuad(SoftImage* image, const int* corners, Uint8 alpha);
+// x2, y2 exclusive.
+void softFillBox(int x1, int y1, int x2, int y2, SDL_Color colour, bool blend);
+void softDrawCircle(int x, int y, int radius, SDL_Color colour, bool blend);
+void softDrawLine(int x1, int y1, int x2, int y2, SDL_Color colour, bool blend);
+// The frame as drawn so far.
+SDL_Surface* softFrame();
+int softPresent();
+// The window's pixels were lost (exposed, resized): the next frame is drawn
+// whole and shown.
+void softInvalidate();
+
 // Canvases (sdl_canvas.cpp): frees the canvases left and the image files
 // decoded for them.
 void canvasShutdown();
@@ -48,8 +91,9 @@ void textShutdown();
 // frees; nullptr for an unknown font, an empty string or a failure.
 SDL_Surface* renderTextSurface(int font, const char* sjis, uint32_t colour, uint32_t edgeColour);
 
-// Sound (sdl_sound.cpp): false without an audio device.
-bool soundInit();
+// Sound (sdl_sound.cpp): false without an audio device, which a player's
+// run (not a headless one) tells in one line on standard error.
+bool soundInit(bool headless);
 void soundShutdown();
 
 // Input (sdl_input.cpp). `controllers` opens the game pads too.
@@ -58,3 +102,20 @@ void inputShutdown();
 // Called before the frame's events are polled: taps start over.
 void inputBeginFrame();
 void inputHandleEvent(const SDL_Event& e);
+
+// Desktop (sdl_desktop.cpp). Before SDL starts: the video drivers worth
+// trying for a real display (the player's SDL_VIDEODRIVER stands) and the
+// window's class.
+void desktopPrepareVideo();
+// The window, hidden: 1024 x 768 for a headless run, else the player's,
+// sized to the display or as remembered. nullptr when none can be had.
+SDL_Window* desktopCreateWindow(bool headless);
+// Shows the player's window, fitted with its decorations into the display's
+// usable area. After the renderer is made: making one may make the window
+// anew, which would lose its place.
+void desktopShowWindow();
+void desktopWindowEvent(const SDL_WindowEvent& e);
+// Alt+Enter and F11: desktop fullscreen on or off.
+void desktopToggleFullscreen();
+// Remembers the window in its settings file (when it changed).
+void desktopShutdown();

@@ -1,12 +1,15 @@
 // Sound: Ogg Vorbis effects decoded at load and played on mixer channels
 // (up to three overlapping plays of one sound), the background tracks
-// streamed, and the volumes.
+// streamed (never decoded whole), and the volumes.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <deque>
+#include <dlfcn.h>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -19,14 +22,14 @@ namespace {
 
 constexpr int kEffectPlays = 3;  // overlapping plays of one sound
 constexpr int kMixChannels = 48;
-// Sound files up to this size are decoded at load (effects); larger ones are
+// Sounds up to this long are effects, decoded at load; longer ones are
 // background tracks, streamed, and decoded whole only if played as an effect.
-constexpr long kEagerDecodeBytes = 2 * 1024 * 1024;
+constexpr double kEffectSeconds = 5.0;
 
 struct Sound {
     std::string file;
-    Mix_Chunk* chunk = nullptr;  // for effects
-    Mix_Music* music = nullptr;  // for loops, streamed
+    Mix_Chunk* chunk = nullptr;  // for effects, decoded
+    Mix_Music* music = nullptr;  // for loops, streamed; opened when first looped
     int volume = 255;
     std::deque<int> channels;    // effect plays, oldest first
 };
@@ -79,6 +82,7 @@ void playEffect(Sound& s) {
 }
 
 void playTrack(int handle, Sound& s) {
+    if (!s.music) s.music = Mix_LoadMUS(s.file.c_str());
     if (!s.music) return;
     // One track at a time; playing it again starts it over.
     Mix_HaltMusic();
@@ -97,10 +101,34 @@ void freeSound(Sound& s) {
     s.music = nullptr;
 }
 
+// ALSA's own error handler, while the device is being opened: without a
+// sound card it would print eight lines of its configuration's errors to
+// standard error, and the game says the one thing they mean itself.
+extern "C" void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+
+// The ALSA library SDL has loaded (no other is touched), its reports held
+// back (quiet) or given back to ALSA's default (not quiet).
+void quietAlsa(bool quiet) {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::strcmp(driver, "alsa") != 0) return;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa) return;
+    auto setHandler = reinterpret_cast<SetAlsaErrorHandler>(
+        dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(quiet ? ignoreAlsaError : nullptr);
+    dlclose(alsa);
+}
+
 bool openAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    quietAlsa(true);
+    const bool opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    quietAlsa(false);
+    if (!opened) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -111,9 +139,11 @@ bool openAudio() {
 
 }  // namespace
 
-bool soundInit() {
+bool soundInit(bool headless) {
     gSound = SoundState{};
     gSound.audioReady = openAudio();
+    if (!gSound.audioReady && !headless)
+        std::fprintf(stderr, "tollavine: no audio device; the game runs silent\n");
     return gSound.audioReady;
 }
 
@@ -135,10 +165,18 @@ int platLoadSound(const char* path) {
     const long size = fileSize(s.file);
     if (size < 0) return -1;
     if (gSound.audioReady) {
+        // Opening the stream reads the headers only; a short sound is then
+        // decoded once and its stream closed.
         s.music = Mix_LoadMUS(s.file.c_str());
         if (!s.music) return -1;
-        if (size <= kEagerDecodeBytes) s.chunk = Mix_LoadWAV(s.file.c_str());
-        if (s.chunk) Mix_VolumeChunk(s.chunk, MIX_MAX_VOLUME);
+        const double seconds = Mix_MusicDuration(s.music);
+        if (seconds >= 0 && seconds <= kEffectSeconds) {
+            Mix_FreeMusic(s.music);
+            s.music = nullptr;
+            s.chunk = Mix_LoadWAV(s.file.c_str());
+            if (!s.chunk) return -1;
+            Mix_VolumeChunk(s.chunk, MIX_MAX_VOLUME);
+        }
     }
     // Without a sound device the handle still exists and plays nothing, so
     // the game runs the same with or without one.

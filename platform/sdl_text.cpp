@@ -1,7 +1,8 @@
 // Text: the game's face (one shipped in bin/font, else fontconfig's best
-// Japanese face), Shift-JIS strings rendered fill over a dark edge, and a
-// cache of the rendered strings so a line costs one rendering, not one a
-// frame.
+// Japanese face), Shift-JIS strings rendered fill over a dark edge, a
+// little heavier than the face's regular weight, cut to what the screen
+// can show, and a cache of the rendered strings (bounded in entries and
+// bytes) so a line costs one rendering, not one a frame.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr int kTextEdge = 2;  // dark rim around text, pixels
+constexpr int kStrike = 1;    // the second strike's offset, pixels
 
 struct Font {
     TTF_Font* fill = nullptr;
@@ -106,9 +108,17 @@ TTF_Font* openFace(int size) {
                                   : TTF_OpenFontIndex(gText.facePath.c_str(), size, gText.faceIndex);
     }
     gText.faceSearched = true;
+    // The shipped face first; the machine's faces are asked for only without
+    // one (fontconfig's start-up is slow).
     std::vector<std::pair<std::string, long>> candidates;
     std::string shipped = contentFace();
-    if (!shipped.empty()) candidates.emplace_back(shipped, 0);
+    if (!shipped.empty()) {
+        if (TTF_Font* font = TTF_OpenFontIndex(shipped.c_str(), size, 0)) {
+            gText.facePath = shipped;
+            gText.faceIndex = 0;
+            return font;
+        }
+    }
     for (auto& f : systemFaces()) candidates.push_back(f);
     for (auto& [path, index] : candidates) {
         if (TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, index)) {
@@ -120,27 +130,87 @@ TTF_Font* openFace(int size) {
     return nullptr;
 }
 
-void destroyTextures(const std::vector<void*>& textures) {
-    for (void* t : textures)
-        if (t) SDL_DestroyTexture(static_cast<SDL_Texture*>(t));
+void destroyTextures(const std::vector<void*>& pictures) {
+    for (void* p : pictures) {
+        if (!p) continue;
+        if (gVideo.soft) softImageFree(static_cast<SoftImage*>(p));
+        else SDL_DestroyTexture(static_cast<SDL_Texture*>(p));
+    }
 }
 
-// The string rendered fill over edge into one texture, from the cache when
-// it was drawn before.
-TextCacheEntry renderText(int font, const char* sjis, uint32_t colour, uint32_t edgeColour) {
-    if (!gVideo.renderer || !gText.fonts.count(font) || !sjis || !*sjis) return TextCacheEntry{};
-    const std::string key = textCacheKey(font, colour, edgeColour, sjis);
+// The string drawn into one picture: the edge, struck twice a pixel apart,
+// under the fill, struck the same way. The double strike draws the face a
+// little heavier than its regular weight, as the game's message font is
+// meant to look; it widens the text by one pixel.
+SDL_Surface* composeText(const Font& f, const std::string& utf8, uint32_t colour,
+                         uint32_t edgeColour) {
+    SDL_Surface* edge = TTF_RenderUTF8_Blended(f.edge, utf8.c_str(), colourOf(edgeColour));
+    SDL_Surface* fill = TTF_RenderUTF8_Blended(f.fill, utf8.c_str(), colourOf(colour));
+    SDL_Surface* out = nullptr;
+    if (edge && fill)
+        out = SDL_CreateRGBSurfaceWithFormat(0, edge->w + kStrike, edge->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) {
+        SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
+        for (int dx = 0; dx <= kStrike; ++dx) {
+            // The first strike copied as it is, the second blended over it.
+            SDL_SetSurfaceBlendMode(edge, dx == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_Rect at{dx, 0, edge->w, edge->h};
+            SDL_BlitSurface(edge, nullptr, out, &at);
+        }
+        for (int dx = 0; dx <= kStrike; ++dx) {
+            SDL_Rect at{kTextEdge + dx, kTextEdge, fill->w, fill->h};
+            SDL_BlitSurface(fill, nullptr, out, &at);
+        }
+    }
+    if (edge) SDL_FreeSurface(edge);
+    if (fill) SDL_FreeSurface(fill);
+    return out;
+}
+
+// The string as it shows from x on: a line wider than the screen is cut
+// before it is rendered, to the characters that reach the right edge (every
+// glyph advances at least a pixel, so no more characters than pixels can
+// show). From the cache when it was drawn before.
+TextCacheEntry renderText(int font, const char* sjis, uint32_t colour, uint32_t edgeColour, int x) {
+    auto fit = gText.fonts.find(font);
+    if (!canDraw() || fit == gText.fonts.end() || !sjis || !*sjis) return TextCacheEntry{};
+    const int room = kScreenW - x;
+    if (room <= 0) return TextCacheEntry{};
+    std::string text = sjis;
+    text.resize(sjisPrefixBytes(text, static_cast<size_t>(room) + 1));
+    // Whole strings are cached by their text alone, cut ones with the room
+    // they were cut to.
+    std::string key = textCacheKey(font, colour, edgeColour, text);
     if (const TextCacheEntry* hit = textCacheFind(gText.textCache, key)) return *hit;
+    std::string utf8 = cp932ToUtf8(text);
+    int extent = 0, count = 0;
+    size_t chars = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) chars += (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80;
+    if (TTF_MeasureUTF8(fit->second.edge, utf8.c_str(), room, &extent, &count) == 0 &&
+        static_cast<size_t>(count) + 1 < chars) {
+        // Up to the character the edge cuts through.
+        utf8.resize(utf8PrefixBytes(utf8, static_cast<size_t>(count) + 1));
+        key += '|' + std::to_string(room);
+        if (const TextCacheEntry* hit = textCacheFind(gText.textCache, key)) return *hit;
+    }
 
     TextCacheEntry entry;
-    if (SDL_Surface* text = renderTextSurface(font, sjis, colour, edgeColour)) {
-        entry.texture = SDL_CreateTextureFromSurface(gVideo.renderer, text);
-        if (entry.texture) {
-            SDL_SetTextureBlendMode(static_cast<SDL_Texture*>(entry.texture), SDL_BLENDMODE_BLEND);
-            entry.width = text->w;
-            entry.height = text->h;
+    if (SDL_Surface* picture = composeText(fit->second, utf8, colour, edgeColour)) {
+        if (gVideo.soft) {
+            SoftImage* image = softImageFromSurface(picture, picture->format->format, true);
+            entry.texture = image;
+            entry.bytes = softImageBytes(image);
+        } else {
+            SDL_Texture* texture = SDL_CreateTextureFromSurface(gVideo.renderer, picture);
+            if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            entry.texture = texture;
+            entry.bytes = size_t(picture->w) * picture->h * 4;
         }
-        SDL_FreeSurface(text);
+        if (entry.texture) {
+            entry.width = picture->w;
+            entry.height = picture->h;
+        }
+        SDL_FreeSurface(picture);
     }
     // Failures are cached too, so a bad string costs one attempt, not one
     // a frame.
@@ -159,20 +229,7 @@ void closeFont(Font& f) {
 SDL_Surface* renderTextSurface(int font, const char* sjis, uint32_t colour, uint32_t edgeColour) {
     auto fit = gText.fonts.find(font);
     if (fit == gText.fonts.end() || !sjis || !*sjis) return nullptr;
-    const std::string utf8 = cp932ToUtf8(sjis);
-    SDL_Surface* edge = TTF_RenderUTF8_Blended(fit->second.edge, utf8.c_str(), colourOf(edgeColour));
-    SDL_Surface* fill = TTF_RenderUTF8_Blended(fit->second.fill, utf8.c_str(), colourOf(colour));
-    if (edge && fill) {
-        SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
-        SDL_Rect at{kTextEdge, kTextEdge, fill->w, fill->h};
-        SDL_BlitSurface(fill, nullptr, edge, &at);
-    }
-    if (fill) SDL_FreeSurface(fill);
-    if (edge && !fill) {
-        SDL_FreeSurface(edge);
-        edge = nullptr;
-    }
-    return edge;
+    return composeText(fit->second, cp932ToUtf8(sjis), colour, edgeColour);
 }
 
 bool textInit() {
@@ -215,8 +272,9 @@ void platDeleteFont(int font) {
 
 void platDrawText(int x, int y, const char* sjis, uint32_t colour, int font,
                   uint32_t edgeColour) {
-    TextCacheEntry e = renderText(font, sjis, colour, edgeColour);
+    TextCacheEntry e = renderText(font, sjis, colour, edgeColour, x);
     if (!e.texture) return;
+    if (gVideo.soft) return softDrawImage(static_cast<SoftImage*>(e.texture), x, y, blendAlpha());
     SDL_Texture* t = static_cast<SDL_Texture*>(e.texture);
     SDL_SetTextureAlphaMod(t, blendAlpha());
     SDL_Rect dst{x, y, e.width, e.height};
@@ -228,5 +286,5 @@ int platTextWidth(int font, const char* sjis) {
     if (it == gText.fonts.end() || !sjis || !*sjis) return 0;
     int w = 0, h = 0;
     if (TTF_SizeUTF8(it->second.edge, cp932ToUtf8(sjis).c_str(), &w, &h) != 0) return 0;
-    return w;
+    return w + kStrike;
 }

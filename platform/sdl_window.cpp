@@ -1,19 +1,22 @@
-// Window and frame: start-up and shutdown of the whole backend, the
-// renderer, the frame's clear and present with its 60 Hz pacing, the random
-// numbers and the screenshot hook.
+// Window and frame: start-up and shutdown of the whole backend (a start
+// that cannot go on is said, not hidden), the renderer, the frame's clear
+// and present with its 60 Hz pacing, the random numbers and the screenshot
+// hook.
 //
-// Everything is drawn into one 1024 x 768 target texture; presenting copies
-// it to the window. That keeps screenshots readable on every renderer and
-// lets the window be any size without the game noticing.
+// With a GPU everything is drawn by SDL's renderer into one 1024 x 768
+// target texture; presenting copies it to the window. That keeps
+// screenshots readable on every renderer and lets the window be any size
+// without the game noticing. Without one (headless, Xvfb, no GPU driver)
+// the software compositor of sdl_soft.cpp draws into the window's pixels.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <cstdio>
 #include <ctime>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 
 #include "platform/files_internal.h"
@@ -43,18 +46,17 @@ struct FrameState {
 FrameState gFrame;
 RandomSource gRandom;
 
-bool isDirectory(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+std::string gStartError;
 
-std::string defaultContentRoot() {
-    std::string root;
-    if (char* base = SDL_GetBasePath()) {
-        if (isDirectory(std::string(base) + "bin")) root = base;
-        SDL_free(base);
+// A start that cannot go on: said on standard error and, for a player's
+// window, in a message box where a display exists. Returns -1.
+int startFailed(const std::string& why, bool headless) {
+    gStartError = why;
+    if (!headless) {
+        std::fprintf(stderr, "tollavine: %s\n", why.c_str());
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tollavine", why.c_str(), nullptr);
     }
-    return root;  // empty: the current directory
+    return -1;
 }
 
 void waitUntil(uint64_t deadline) {
@@ -104,6 +106,7 @@ void destroyRenderer() {
     gVideo.renderer = nullptr;
 }
 
+// SDL's renderer: accelerated, or its software renderer.
 bool createRenderer(bool software) {
     if (software) {
         // Straight to the window system's shared memory, not through GL.
@@ -125,7 +128,25 @@ bool createRenderer(bool software) {
     return true;
 }
 
+// The window's drawing: SDL's renderer where a GPU draws, else the software
+// compositor (or SDL's software renderer when asked for).
+bool startDrawing(const PlatformConfig& config) {
+    if (!config.headless && createRenderer(false)) return true;
+    if (config.sdlRenderer) return createRenderer(true);
+    // Straight to the window system's shared memory, not through GL; where
+    // the window system has none, through whatever SDL can give.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(gVideo.window)) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+        if (!SDL_GetWindowSurface(gVideo.window)) return createRenderer(true);
+    }
+    gVideo.soft = softStart(gVideo.window, config.fullFrames != 0);
+    return gVideo.soft || createRenderer(true);
+}
+
 }  // namespace
+
+bool canDraw() { return gVideo.soft || gVideo.renderer; }
 
 Uint8 clampByte(int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); }
 
@@ -139,37 +160,49 @@ SDL_Color colourOf(uint32_t c, Uint8 alpha) {
 
 int platInit(const PlatformConfig& config) {
     if (gVideo.window) return 0;
+    gStartError.clear();
+    const bool headless = config.headless != 0;
+    std::string why;
+    if (!filesLocate(config.contentRoot, config.datDir, &why)) return startFailed(why, headless);
+
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (config.headless) {
+    if (headless) {
         // Over any environment setting: a headless run must never need a
         // display or a sound card.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    } else {
+        desktopPrepareVideo();
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return -1;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return startFailed(std::string("no display could be opened (") + SDL_GetError() +
+                               "); the game needs a desktop session, with DISPLAY or "
+                               "WAYLAND_DISPLAY naming its display",
+                           headless);
 
-    std::string root = config.contentRoot.empty() ? defaultContentRoot() : config.contentRoot;
-    filesConfigure(root, config.datDir);
-    // A missing save folder would make every save fail without a word.
-    if (isDirectory(platResolvePath("bin"))) ::mkdir(platResolvePath("bin/dat/").c_str(), 0755);
-
+    // The background colour set before the start stays: it is what the
+    // window first shows.
+    const FrameState before = gFrame;
     gVideo = SdlVideo{};
     gFrame = FrameState{};
-    Uint32 windowFlags = config.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    gVideo.window = SDL_CreateWindow("Tollavine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     kScreenW, kScreenH, windowFlags);
+    gFrame.bgR = before.bgR;
+    gFrame.bgG = before.bgG;
+    gFrame.bgB = before.bgB;
+    gVideo.window = desktopCreateWindow(headless);
     if (!gVideo.window) {
+        why = std::string("the window could not be opened (") + SDL_GetError() + ")";
         SDL_Quit();
-        return -1;
+        return startFailed(why, headless);
     }
-    if (!(config.headless ? false : createRenderer(false)) && !createRenderer(true)) {
+    if (!startDrawing(config)) {
+        why = std::string("the window cannot be drawn in (") + SDL_GetError() + ")";
         SDL_DestroyWindow(gVideo.window);
         gVideo.window = nullptr;
         SDL_Quit();
-        return -1;
+        return startFailed(why, headless);
     }
 
     IMG_Init(IMG_INIT_PNG);
@@ -177,9 +210,10 @@ int platInit(const PlatformConfig& config) {
         SDL_SetWindowIcon(gVideo.window, icon);
         SDL_FreeSurface(icon);
     }
+    desktopShowWindow();
     textInit();
-    soundInit();
-    inputInit(!config.headless);
+    soundInit(headless);
+    inputInit(!headless);
 
     if (config.seeded) seedRandomSource(gRandom, config.seed);
     else seedRandomSource(gRandom, static_cast<uint32_t>(std::time(nullptr)) ^
@@ -187,16 +221,23 @@ int platInit(const PlatformConfig& config) {
     gFrame.unpaced = config.unpaced != 0;
     pacerStart(gFrame.pacer, SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter(), kFps);
     platClearScreen();
+    // The window shows the background at once, not whatever the window
+    // system left in it while the game loads.
+    if (!headless) platPresent();
     return 0;
 }
 
+const char* platStartError() { return gStartError.c_str(); }
+
 void platShutdown() {
     if (!gVideo.window) return;
+    desktopShutdown();
     soundShutdown();
     textShutdown();
     drawShutdown();
     canvasShutdown();
     inputShutdown();
+    if (gVideo.soft) softStop();
     destroyRenderer();
     SDL_DestroyWindow(gVideo.window);
     IMG_Quit();
@@ -223,6 +264,10 @@ int platProcessMessages() {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) gFrame.closed = 1;
+            if (gVideo.soft && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                softInvalidate();
+            desktopWindowEvent(e.window);
             break;
         default:
             inputHandleEvent(e);
@@ -233,6 +278,10 @@ int platProcessMessages() {
 }
 
 int platClearScreen() {
+    if (gVideo.soft) {
+        softBeginFrame(gFrame.bgR, gFrame.bgG, gFrame.bgB);
+        return 0;
+    }
     if (!gVideo.renderer) return -1;
     SDL_SetRenderDrawBlendMode(gVideo.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(gVideo.renderer, gFrame.bgR, gFrame.bgG, gFrame.bgB, 255);
@@ -240,12 +289,15 @@ int platClearScreen() {
 }
 
 int platPresent() {
-    if (!gVideo.renderer) return -1;
+    if (!canDraw()) return -1;
     const uint64_t deadline = pacerNextDeadline(gFrame.pacer, SDL_GetPerformanceCounter());
     if (!gFrame.unpaced) waitUntil(deadline);
+    if (gVideo.soft) return softPresent();
     if (SDL_SetRenderTarget(gVideo.renderer, nullptr) != 0) return -1;
     const ViewRect v = currentView();
     SDL_Rect dst{v.x, v.y, v.w, v.h};
+    // Sharp at whole multiples, filtered between.
+    SDL_SetTextureScaleMode(gVideo.screen, sharpScale(v, kScreenW, kScreenH) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetRenderDrawColor(gVideo.renderer, 0, 0, 0, 255);
     SDL_RenderClear(gVideo.renderer);
     int failed = SDL_RenderCopy(gVideo.renderer, gVideo.screen, nullptr, &dst);
@@ -263,14 +315,22 @@ void platSeedRandom(uint32_t seed) { seedRandomSource(gRandom, seed); }
 // --- tool hooks ------------------------------------------------------------
 
 int platSaveScreenshot(const char* file) {
-    if (!gVideo.renderer || !file) return -1;
+    if (!canDraw() || !file) return -1;
     SDL_Surface* shot =
         SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 24, SDL_PIXELFORMAT_RGB24);
     if (!shot) return -1;
-    // The target is the screen texture between frames, so this reads the
-    // frame as drawn so far.
-    int failed = SDL_RenderReadPixels(gVideo.renderer, nullptr, SDL_PIXELFORMAT_RGB24,
-                                      shot->pixels, shot->pitch);
+    int failed = 0;
+    if (gVideo.soft) {
+        SDL_Surface* frame = softFrame();
+        failed = frame ? SDL_ConvertPixels(kScreenW, kScreenH, frame->format->format, frame->pixels,
+                                           frame->pitch, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch)
+                       : -1;
+    } else {
+        // The target is the screen texture between frames, so this reads
+        // the frame as drawn so far.
+        failed = SDL_RenderReadPixels(gVideo.renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
+                                      shot->pitch);
+    }
     if (!failed) failed = IMG_SavePNG(shot, file);
     SDL_FreeSurface(shot);
     return failed ? -1 : 0;

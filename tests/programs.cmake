@@ -10,7 +10,7 @@ if(TARGET tollavine-tool)
     TOLLAVINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
   file(GLOB TOOL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tool/*_test.cpp)
-  list(FILTER TOOL_TEST_SOURCES EXCLUDE REGEX ".*/playthrough_test\\.cpp$")
+  list(FILTER TOOL_TEST_SOURCES EXCLUDE REGEX ".*/(playthrough|picture)_test\\.cpp$")
   add_executable(tollavine_tool_tests ${TOOL_TEST_SOURCES})
   target_link_libraries(tollavine_tool_tests PRIVATE tollavine_run_tool GTest::gtest_main)
   add_dependencies(tollavine_tool_tests tollavine-tool)
@@ -24,4 +24,13 @@ if(TARGET tollavine-tool)
   add_dependencies(tollavine_playthrough_tests tollavine-tool)
   gtest_discover_tests(tollavine_playthrough_tests DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 900 LABELS playthrough)
+endif()
+
+# The software compositor against SDL's renderer, scene by scene, in one
+# process (the real game headless through the tool's pieces).
+if(TARGET tollavine_tool_core)
+  add_executable(tollavine_picture_tests ${CMAKE_SOURCE_DIR}/tests/tool/picture_test.cpp)
+  target_link_libraries(tollavine_picture_tests PRIVATE tollavine_tool_core GTest::gtest GTest::gtest_main)
+  target_compile_definitions(tollavine_picture_tests PRIVATE TOLLAVINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(tollavine_picture_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endif()

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "platform/fake.h"
@@ -102,6 +105,35 @@ TEST(SaveRecords, StartRemovesWhatAKilledWriteLeftBehind) {
     content.read("bin/dat/notes.tmp", &other);
     EXPECT_TRUE(other) << "only the saves' own temporary files go";
     EXPECT_EQ(platRemoveStaleWrite(kSaveFile), 0) << "nothing left is no failure";
+}
+
+TEST(SaveRecords, EachFilesFailedWriteIsToldOnceWithItsPathAndWhy) {
+    FakeContent content;
+    PersistentData data;
+    struct Case {
+        int (*write)(PersistentData&);
+        const char* file;
+    };
+    const Case cases[] = {{writeOptions, "option.dat"}, {writeGallery, "galary.dat"},
+                          {writeSave, "data.dat"}};
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i) {
+            fakeFailNextWrite(0);
+            EXPECT_NE(c.write(data), 0) << c.file;
+        }
+    }
+    // A write that works says nothing.
+    EXPECT_EQ(writeOptions(data), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const Case& c : cases) {
+        const std::string line = "cannot write " + content.root.path + "/bin/dat/" + c.file;
+        const size_t at = said.find(line);
+        EXPECT_NE(at, std::string::npos) << said;
+        EXPECT_EQ(at, said.rfind(line)) << said;
+    }
+    EXPECT_NE(said.find(std::strerror(ENOSPC)), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
 }
 
 TEST(SaveRecords, NewGameResetAndMirroredFields) {

@@ -334,6 +334,133 @@ TEST_F(SdlPlatformTest, BrokenTextAndBadFontsDoNotCrash) {
     EXPECT_NE(again, font);
 }
 
+TEST_F(SdlPlatformTest, LinesWiderThanTheScreenAreCutNotRefused) {
+    const int font = platCreateFont(23);
+    ASSERT_GT(font, 0);
+    std::string line;
+    for (int i = 0; i < 100000; ++i) line += "\x82\xa0";  // あ
+    EXPECT_GT(platTextWidth(font, line.c_str()), 100000 * 10) << "the width is the whole line's";
+    platSetBackgroundColor(0, 0, 255);
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_EQ(platClearScreen(), 0);
+        platDrawText(900, 100, line.c_str(), platColor(255, 255, 255), font, platColor(0, 0, 0));
+        platDrawText(1030, 200, line.c_str(), platColor(255, 255, 255), font, platColor(0, 0, 0));
+        platDrawText(-50000, 300, line.c_str(), platColor(255, 255, 255), font, platColor(0, 0, 0));
+        if (frame < 2) {
+            ASSERT_EQ(platPresent(), 0);
+        }
+    }
+    takeShot();
+    // Drawn up to the right edge, the last glyph cut by it.
+    int rightmost = -1;
+    for (int y = 95; y < 135; ++y)
+        for (int x = 900; x < 1024; ++x)
+            if (at(x, y).b != 255 || at(x, y).r != 0) rightmost = std::max(rightmost, x);
+    EXPECT_GT(rightmost, 1015);
+    // Starting left of the screen: its middle still shows.
+    int shown = 0;
+    for (int x = 0; x < 1024; x += 3)
+        if (at(x, 312).r > 200) ++shown;
+    EXPECT_GT(shown, 20);
+    // Starting right of it: nothing.
+    for (int x = 1000; x < 1024; ++x) EXPECT_RGB(at(x, 210), 0, 0, 255, 0);
+}
+
+TEST_F(SdlPlatformTest, ARepeatedFrameShowsTheSamePictureAndAChangedOneTheChange) {
+    const int red = platLoadImage(writePng("red.png", 40, 40, {255, 0, 0}).c_str());
+    const int blue = platLoadImage(writePng("blue.png", 40, 40, {0, 0, 255}, 128).c_str());
+    ASSERT_GT(red, 0);
+    ASSERT_GT(blue, 0);
+    auto frame = [&](int image, int x) {
+        ASSERT_EQ(platClearScreen(), 0);
+        platDrawImage(x, 0, image);
+        platDrawBox(100, 100, 110, 110, platColor(0, 255, 0));
+    };
+    frame(red, 0);
+    ASSERT_EQ(platPresent(), 0);
+    frame(red, 0);
+    takeShot();
+    EXPECT_RGB(at(20, 20), 255, 0, 0, 0);
+    EXPECT_RGB(at(105, 105), 0, 255, 0, 0);
+    ASSERT_EQ(platPresent(), 0);
+    frame(red, 50);  // moved
+    takeShot();
+    EXPECT_RGB(at(20, 20), 0, 0, 0, 0);
+    EXPECT_RGB(at(70, 20), 255, 0, 0, 0);
+    ASSERT_EQ(platPresent(), 0);
+    // A translucent picture drawn twice in the same place is not blended
+    // twice over: each frame starts from the background.
+    frame(blue, 50);
+    ASSERT_EQ(platPresent(), 0);
+    frame(blue, 50);
+    takeShot();
+    EXPECT_RGB(at(70, 20), 0, 0, 128, 2);
+    ASSERT_EQ(platPresent(), 0);
+    // An image deleted and another loaded between frames: drawn afresh.
+    platDeleteImage(blue);
+    const int green = platLoadImage(writePng("green.png", 40, 40, {0, 255, 0}).c_str());
+    frame(green, 50);
+    takeShot();
+    EXPECT_RGB(at(70, 20), 0, 255, 0, 0);
+}
+
+TEST_F(SdlPlatformTest, AnyWindowSizeShowsThePictureScaledWithBlackBars) {
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        int w, h;
+        int inX, inY;    // a window pixel inside the red quarter
+        int barX, barY;  // a window pixel of the bars (-1: none)
+    } cases[] = {
+        {1300, 768, 138 + 500, 380, 100, 100},   // 1:1, bars at the sides
+        {2048, 1536, 1020, 760, -1, -1},         // 2x, sharp
+        {1280, 1100, 600, 70 + 400, 640, 30},    // 1.25x, filtered, bars above and below
+    };
+    for (const Case& c : cases) {
+        SDL_SetWindowSize(window, c.w, c.h);
+        platProcessMessages();
+        platSetBackgroundColor(0, 0, 255);
+        ASSERT_EQ(platClearScreen(), 0);
+        platDrawBox(0, 0, 512, 384, platColor(255, 0, 0));
+        ASSERT_EQ(platPresent(), 0);
+        SDL_Surface* shown = SDL_GetWindowSurface(window);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->w, c.w) << "the offscreen window did not resize";
+        auto pixel = [&](int x, int y) {
+            Uint8 r, g, b;
+            SDL_GetRGB(static_cast<Uint32*>(shown->pixels)[y * shown->pitch / 4 + x], shown->format, &r, &g, &b);
+            return Rgb{r, g, b};
+        };
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_RGB(pixel(c.inX, c.inY), 255, 0, 0, 0);
+        if (c.barX >= 0) {
+            EXPECT_RGB(pixel(c.barX, c.barY), 0, 0, 0, 0);
+        }
+        // The screenshot is the 1024 x 768 picture whatever the window.
+        takeShot();
+        EXPECT_RGB(at(511, 383), 255, 0, 0, 0);
+        EXPECT_RGB(at(512, 384), 0, 0, 255, 0);
+    }
+}
+
+TEST_F(SdlPlatformTest, LongSoundsStreamAndStillPlayAsEffectsShortOnesStillLoop) {
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "no audio driver, not even the dummy one";
+    const int track = platLoadSound(writeWav("track.wav", 8.0).c_str());
+    const int effect = platLoadSound(writeWav("effect.wav", 0.5).c_str());
+    ASSERT_GT(track, 0);
+    ASSERT_GT(effect, 0);
+    platPlaySound(track, 0);  // decoded now, on its first play as an effect
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    platPlaySound(effect, 1);  // its stream opened now
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    platPlaySound(track, 1);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    platStopSound(track);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
 TEST_F(SdlPlatformTest, EffectsOverlapThreeTimesAndTheTrackLoopsAlone) {
     if (!SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "no audio driver, not even the dummy one";
     const int se = platLoadSound(writeWav("se.wav", 3.0).c_str());
@@ -401,6 +528,53 @@ TEST_F(SdlPlatformTest, ScriptedInputReplacesTheLiveInput) {
     EXPECT_EQ(platPadBits(), 0);
     EXPECT_EQ(platEscapeDown(), 0);
     EXPECT_EQ(platProcessMessages(), 0);
+}
+
+TEST_F(SdlPlatformTest, TheFirstFrameIsTheColourSetBeforeTheStart) {
+    platShutdown();
+    platSetBackgroundColor(255, 255, 255);
+    PlatformConfig config;
+    config.contentRoot = root.string();
+    config.headless = 1;
+    ASSERT_EQ(platInit(config), 0);
+    takeShot();
+    for (auto [x, y] : {std::pair{0, 0}, {1023, 0}, {512, 384}, {0, 767}, {1023, 767}})
+        EXPECT_RGB(at(x, y), 255, 255, 255, 0);
+}
+
+// A key going down, as the window system would send it.
+void pushKey(SDL_Scancode key, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = key;
+    e.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+TEST_F(SdlPlatformTest, EnterAndSpaceDecideBackspaceCancelsAltEnterDoesNeither) {
+    struct Case {
+        SDL_Scancode key;
+        Uint16 mod;
+        int bits;
+        const char* what;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_Z, KMOD_NONE, 0x10, "Z"},
+        {SDL_SCANCODE_RETURN, KMOD_NONE, 0x10, "Enter"},
+        {SDL_SCANCODE_KP_ENTER, KMOD_NONE, 0x10, "keypad Enter"},
+        {SDL_SCANCODE_SPACE, KMOD_NONE, 0x10, "Space"},
+        {SDL_SCANCODE_X, KMOD_NONE, 0x20, "X"},
+        {SDL_SCANCODE_BACKSPACE, KMOD_NONE, 0x20, "Backspace"},
+        {SDL_SCANCODE_RETURN, KMOD_LALT, 0, "Alt+Enter: fullscreen only"},
+        {SDL_SCANCODE_F11, KMOD_NONE, 0, "F11: fullscreen only"},
+        {SDL_SCANCODE_Q, KMOD_NONE, 0, "another key"},
+    };
+    for (const Case& c : cases) {
+        pushKey(c.key, c.mod);
+        EXPECT_EQ(platProcessMessages(), 0);
+        EXPECT_EQ(platPadBits(), c.bits) << c.what;
+    }
 }
 
 TEST_F(SdlPlatformTest, SeededRandomNumbersRepeatAfterARestart) {

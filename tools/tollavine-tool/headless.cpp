@@ -156,20 +156,23 @@ int startHeadless(HeadlessRun& run, const std::string& binDir, const std::string
     PlatformConfig config;
     config.contentRoot = contentRootFor(binDir);
     config.datDir = dat;
-    config.headless = 1;
-    config.unpaced = 1;
+    config.headless = run.windowed ? 0 : 1;
+    config.unpaced = run.windowed ? 0 : 1;
     config.seeded = 1;
     config.seed = seed;
-    if (platInit(config) != 0) {
-        std::fprintf(stderr, "%s: the headless platform did not start\n", who);
+    config.sdlRenderer = run.sdlRenderer;
+    config.fullFrames = run.fullFrames;
+    run.game = std::make_unique<Game>();
+    run.code = startGame(*run.game, config);
+    if (run.code == 1) {
+        std::fprintf(stderr, "%s: the headless platform did not start: %s\n", who,
+                     platStartError());
+        run.game.reset();
         if (!run.tempDat.empty()) fs::remove_all(run.tempDat);
         run.tempDat.clear();
         return 1;
     }
-    run.game = std::make_unique<Game>();
-    startUp(*run.game);
     platSetScriptedInput(&run.input);
-    run.code = platPresent() != 0 ? 0 : -1;
     return 0;
 }
 

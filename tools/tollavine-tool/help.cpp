@@ -46,6 +46,23 @@ const CommandHelp kCommands[] = {
      "    --dat DIR           save folder (default: a temporary one, removed after)\n"
      "    --trace             a line of play values after every frame\n"
      "    --shot FRAME:FILE   screenshot of frame FRAME (from 1) to FILE; repeatable\n"},
+    {"bench",
+     "tollavine-tool bench [--frames N] [--full] [--window] [--bin DIR]\n"
+     "    measure a frame of each scene on the real backend, headless and unpaced:\n"
+     "    title, options, gallery, event (the opening scene: picture, message window,\n"
+     "    text), play (map 1's east exit taken, the fade, then map 2 with strokes,\n"
+     "    bubbles, radar and HUD), pause, gameover (the last page as the picture\n"
+     "    slides in). A line a scene, 'SCENE FRAMES MEDIAN_MS P90_MS' (processor\n"
+     "    time of update, draw and present), then 'startup MS' (processor time to\n"
+     "    the first title frame, median); standard error notes the processor time\n"
+     "    of bare decoding of the files loaded at start. Asserts nothing\n"
+     "    --frames N   frames measured a scene (default 600)\n"
+     "    --full       draw every frame whole, even one that repeats the last (which\n"
+     "                 the software compositor otherwise leaves on the screen)\n"
+     "    --window     a real window at 60 frames a second instead (needs a display,\n"
+     "                 e.g. xvfb-run): 'SCENE FRAMES FPS LATE_PERCENT CPU_PERCENT',\n"
+     "                 frames a second, intervals over 20 ms, the program's share\n"
+     "                 of one core\n"},
 };
 
 }  // namespace

@@ -71,5 +71,6 @@ int main(int argc, char** argv) {
     if (command == "script") return runScript(args);
     if (command == "link") return runLink(args);
     if (command == "sim") return runSim(args);
+    if (command == "bench") return runBench(args);
     return unknownCommand(command);
 }

@@ -82,6 +82,7 @@ int runEvents(const ToolArgs& args);
 int runScript(const ToolArgs& args);
 int runLink(const ToolArgs& args);
 int runSim(const ToolArgs& args);
+int runBench(const ToolArgs& args);
 
 // Input recording of `sim`: one run a line, "COUNT KEYS [MOUSE]".
 struct InputRun {
@@ -103,6 +104,9 @@ std::string formatInputRun(const InputRun& run);
 struct HeadlessRun {
     std::unique_ptr<Game> game;
     ScriptedInput input;
+    int sdlRenderer = 0;  // set before the start: PlatformConfig::sdlRenderer
+    int fullFrames = 0;   // and PlatformConfig::fullFrames
+    int windowed = 0;     // 1: a real window, paced at 60 Hz (measuring under a display)
     std::string tempDat;  // the save folder made for this run, removed at the end
     int code = -1;        // -1 while the game goes on, else its exit code
 };
@@ -115,3 +119,14 @@ int startHeadless(HeadlessRun& run, const std::string& binDir, const std::string
 void stepHeadless(HeadlessRun& run, const InputRun& keys);
 void presentHeadless(HeadlessRun& run);
 void stopHeadless(HeadlessRun& run);
+
+// The scenes `bench` measures, in its order: title options gallery event
+// play pause gameover.
+std::vector<std::string> benchSceneNames();
+// Starts the game with saves made for the scene (in a temporary folder) and
+// plays the fixed way into it. 0, or 1 after saying why on standard error.
+int enterBenchScene(HeadlessRun& run, const std::string& scene, const std::string& binDir);
+// The input of the scene's measured frame `frame` (0, 1, ...).
+InputRun benchSceneInput(const std::string& scene, long long frame);
+// True while the frame about to run is one of the scene's.
+bool inBenchScene(const std::string& scene, const Game& game);

@@ -1,0 +1,112 @@
+// The software compositor draws what SDL's renderer draws: every scene of
+// `bench`, played the same way twice in one process, once through each
+// path, compared pixel by pixel at several frames.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/game.h"
+#include "tools/tollavine-tool/tool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBin = std::string(TOLLAVINE_SOURCE_DIR) + "/bin";
+// Frames of each scene's input pattern that are looked at: the play scene's
+// fade, strokes with their bubbles and a turned swimmer among them.
+const long long kShots[] = {0, 12, 40, 75, 130};
+
+struct Shots {
+    std::vector<std::string> files;
+};
+
+// Plays the scene's way in and its pattern, saving the frames of kShots.
+void play(const std::string& scene, int sdlRenderer, const fs::path& dir, Shots* out) {
+    HeadlessRun run;
+    run.sdlRenderer = sdlRenderer;
+    ASSERT_EQ(enterBenchScene(run, scene, kBin), 0) << scene;
+    for (long long frame = 0; frame <= kShots[std::size(kShots) - 1]; ++frame) {
+        ASSERT_EQ(run.code, -1);
+        stepHeadless(run, benchSceneInput(scene, frame));
+        for (long long shot : kShots) {
+            if (shot != frame) continue;
+            const std::string file = (dir / (scene + std::to_string(sdlRenderer) + "_" +
+                                             std::to_string(frame) + ".png"))
+                                         .string();
+            EXPECT_EQ(platSaveScreenshot(file.c_str()), 0);
+            out->files.push_back(file);
+        }
+        presentHeadless(run);
+    }
+    stopHeadless(run);
+}
+
+struct Difference {
+    int largest = 0;   // largest difference of one channel
+    long pixels = 0;   // pixels that differ at all
+};
+
+Difference compare(const std::string& a, const std::string& b) {
+    Difference d;
+    SDL_Surface* sa = IMG_Load(a.c_str());
+    SDL_Surface* sb = IMG_Load(b.c_str());
+    EXPECT_TRUE(sa && sb) << a << " " << b;
+    if (sa && sb) {
+        SDL_Surface* ca = SDL_ConvertSurfaceFormat(sa, SDL_PIXELFORMAT_RGB24, 0);
+        SDL_Surface* cb = SDL_ConvertSurfaceFormat(sb, SDL_PIXELFORMAT_RGB24, 0);
+        EXPECT_EQ(ca->w, cb->w);
+        EXPECT_EQ(ca->h, cb->h);
+        for (int y = 0; y < ca->h && y < cb->h; ++y) {
+            const Uint8* pa = static_cast<const Uint8*>(ca->pixels) + y * ca->pitch;
+            const Uint8* pb = static_cast<const Uint8*>(cb->pixels) + y * cb->pitch;
+            for (int x = 0; x < ca->w && x < cb->w; ++x) {
+                int worst = 0;
+                for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(pa[3 * x + c] - pb[3 * x + c]));
+                d.largest = std::max(d.largest, worst);
+                if (worst) ++d.pixels;
+            }
+        }
+        SDL_FreeSurface(ca);
+        SDL_FreeSurface(cb);
+    }
+    if (sa) SDL_FreeSurface(sa);
+    if (sb) SDL_FreeSurface(sb);
+    return d;
+}
+
+class PictureTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PictureTest, TheCompositorDrawsWhatTheRendererDraws) {
+    const std::string scene = GetParam();
+    char pattern[] = "/tmp/tollavine_pictures_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    Shots soft, renderer;
+    play(scene, 0, dir, &soft);
+    play(scene, 1, dir, &renderer);
+    ASSERT_EQ(soft.files.size(), std::size(kShots));
+    ASSERT_EQ(renderer.files.size(), std::size(kShots));
+    for (size_t i = 0; i < soft.files.size(); ++i) {
+        const Difference d = compare(soft.files[i], renderer.files[i]);
+        // Both paths round alike; two levels allow for a blend that rounds
+        // its products differently.
+        EXPECT_LE(d.largest, 2) << scene << " frame " << kShots[i] << ": " << d.pixels
+                                << " pixels differ";
+        RecordProperty(scene + "_" + std::to_string(kShots[i]),
+                       std::to_string(d.pixels) + " pixels, largest " + std::to_string(d.largest));
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, PictureTest, ::testing::ValuesIn(benchSceneNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace

@@ -1,0 +1,299 @@
+// `bench`: what a frame of each scene costs on the real SDL backend, run
+// headless. Each scene gets a fresh start with save files made for it, a
+// short fixed way into the scene, then N measured frames on a fixed input
+// pattern. It measures and judges nothing: the figures are for people and
+// scripts comparing builds.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/game.h"
+#include "tools/tollavine-tool/tool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double threadCpuMs() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double wallMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Which save files a scene's start gets.
+enum SaveSet { kNoSave, kAllUnlocked, kAtMapOneExit, kOutOfAir };
+
+struct BenchScene {
+    const char* name;
+    SaveSet saves;
+    const char* route;    // recording that leads from the first title frame into the scene
+    const char* pattern;  // recording repeated while measuring
+};
+
+// The ways in start on the title's first frame, its cursor on "new game"
+// (or on "continue" where there is a save).
+const BenchScene kScenes[] = {
+    {"title", kNoSave, "", "1 -"},
+    {"options", kNoSave, "1 down\n1 -\n1 down\n1 -\n1 z\n3 -", "1 -"},
+    {"gallery", kAllUnlocked, "1 down\n1 -\n1 z\n3 -", "1 -"},
+    {"event", kNoSave, "1 z\n3 -", "1 -"},
+    // Continue at the exit: the first frame of play takes it.
+    {"play", kAtMapOneExit, "1 z\n2 -",
+     "20 -\n1 z\n20 up\n1 -\n1 z\n60 -\n25 down\n1 z\n50 -\n1 left\n1 z\n60 -\n1 right\n1 z\n40 -"},
+    {"pause", kAtMapOneExit, "1 z\n40 -\n1 x\n2 -", "1 -"},
+    // A stroke spends the last breath; the scene is then paged to its end.
+    {"gameover", kOutOfAir, "1 z\n3 -\n1 z\n3 -", "1 -"},
+};
+
+bool writeRecord(const fs::path& file, const void* data, size_t size) {
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
+
+bool writeSaves(const fs::path& dat, SaveSet set) {
+    const OptionData options{55, 55, 255};
+    if (!writeRecord(dat / "option.dat", &options, sizeof options)) return false;
+    GalleryData gallery;
+    if (set == kAllUnlocked)
+        for (int32_t& u : gallery.unlocked) u = 1;
+    if (!writeRecord(dat / "galary.dat", &gallery, sizeof gallery)) return false;
+    if (set != kAtMapOneExit && set != kOutOfAir) return true;
+    SaveData save;
+    resetSaveForNewGame(save);
+    if (set == kAtMapOneExit) {
+        // The swimmer on map 1's east exit, cell (36, 11).
+        save.x = 36 * 200 + 100 - 512;
+        save.y = 11 * 200 + 100 - 384;
+    } else {
+        save.oxygen = 1;
+    }
+    save.hasSave = 1;
+    save.checkValue = computeCheckValue(save);
+    return writeRecord(dat / "data.dat", &save, sizeof save);
+}
+
+const BenchScene* sceneNamed(const std::string& name) {
+    for (const BenchScene& sc : kScenes)
+        if (name == sc.name) return &sc;
+    return nullptr;
+}
+
+std::vector<InputRun> framesOf(const char* text) {
+    std::vector<InputRun> runs, frames;
+    if (!parseInputRecording(text, "bench", &runs)) return frames;
+    for (const InputRun& r : runs)
+        for (long long i = 0; i < r.count; ++i) frames.push_back(r);
+    return frames;
+}
+
+void step(HeadlessRun& run, const InputRun& keys) {
+    stepHeadless(run, keys);
+    presentHeadless(run);
+}
+
+// The game-over scene: pages on with decide until its picture slides in.
+void pageToTheEnd(HeadlessRun& run) {
+    InputRun decide, none;
+    decide.padBits = 0x10;
+    for (int i = 0; i < 400 && run.code == -1 && run.game->eventScene.endOverlayTimer == 0; ++i)
+        step(run, i % 2 == 0 ? decide : none);
+}
+
+// Up to the first title frame shown (timed), then the way into the scene.
+int enterScene(HeadlessRun& run, const BenchScene& sc, const std::string& binDir,
+               double* startupMs) {
+    const double start = threadCpuMs();
+    if (startHeadless(run, binDir, "", 1, "tollavine-tool bench") != 0) return 1;
+    // Boot reads the saves on the first frame.
+    if (!writeSaves(run.tempDat, sc.saves)) {
+        std::fprintf(stderr, "tollavine-tool bench: cannot write the save files\n");
+        return 1;
+    }
+    const InputRun none;
+    for (int i = 0; i < 10 && run.code == -1 && run.game->session.scene != Title; ++i) step(run, none);
+    step(run, none);
+    if (startupMs) *startupMs = threadCpuMs() - start;
+    for (const InputRun& keys : framesOf(sc.route)) {
+        if (run.code != -1) break;
+        step(run, keys);
+    }
+    if (std::string(sc.name) == "gameover") pageToTheEnd(run);
+    if (run.code != -1 || !inBenchScene(sc.name, *run.game)) {
+        std::fprintf(stderr, "tollavine-tool bench: the way into the %s scene did not lead there\n",
+                     sc.name);
+        return 1;
+    }
+    return 0;
+}
+
+struct SceneFigures {
+    std::vector<double> frameMs;
+    double startupMs = 0;
+    // With a window: wall times between frames shown, and the program's
+    // processor time over the whole.
+    std::vector<double> intervalMs;
+    double wallMs = 0, processMs = 0;
+};
+
+double processCpuMs() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+int runScene(const BenchScene& sc, const std::string& binDir, long long frames, bool full,
+             bool windowed, SceneFigures* out) {
+    HeadlessRun run;
+    run.fullFrames = full ? 1 : 0;
+    run.windowed = windowed ? 1 : 0;
+    int status = enterScene(run, sc, binDir, &out->startupMs);
+    const std::vector<InputRun> pattern = framesOf(sc.pattern);
+    const double wall0 = wallMs(), process0 = processCpuMs();
+    double shown = wall0;
+    for (long long i = 0; i < frames && status == 0; ++i) {
+        if (run.code != -1 || !inBenchScene(sc.name, *run.game)) {
+            std::fprintf(stderr, "tollavine-tool bench: not in the %s scene at frame %lld\n",
+                         sc.name, i);
+            status = 1;
+            break;
+        }
+        const double t0 = threadCpuMs();
+        step(run, pattern[static_cast<size_t>(i) % pattern.size()]);
+        out->frameMs.push_back(threadCpuMs() - t0);
+        const double now = wallMs();
+        out->intervalMs.push_back(now - shown);
+        shown = now;
+    }
+    out->wallMs = wallMs() - wall0;
+    out->processMs = processCpuMs() - process0;
+    if (run.game) stopHeadless(run);
+    return status;
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    if (p == 50 && v.size() % 2 == 0) return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    size_t rank = static_cast<size_t>(p / 100.0 * static_cast<double>(v.size()) + 0.999999);
+    return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
+}
+
+// Decoding alone of what start-up loads whole: every catalogue image and
+// every sound effect (the two tracks are streamed).
+double bareDecodeMs(const std::string& binDir, int* files) {
+    PlatformConfig config;
+    config.contentRoot = contentRootFor(binDir);
+    config.headless = 1;
+    if (platInit(config) != 0) return -1;
+    Game g;
+    const double start = threadCpuMs();
+    *files = 0;
+    for (const CatalogueEntry& e : catalogueEntries(g.images)) {
+        if (SDL_Surface* s = IMG_Load(platResolvePath(e.path).c_str())) {
+            SDL_FreeSurface(s);
+            ++*files;
+        }
+    }
+    for (const SoundEntry& e : soundEntries(g.sound)) {
+        if (&*e.handle == &g.sound.bgmTitle || &*e.handle == &g.sound.bgmEvent) continue;
+        if (Mix_Chunk* c = Mix_LoadWAV(platResolvePath(e.path).c_str())) {
+            Mix_FreeChunk(c);
+            ++*files;
+        }
+    }
+    const double ms = threadCpuMs() - start;
+    platShutdown();
+    return ms;
+}
+
+}  // namespace
+
+std::vector<std::string> benchSceneNames() {
+    std::vector<std::string> names;
+    for (const BenchScene& sc : kScenes) names.push_back(sc.name);
+    return names;
+}
+
+int enterBenchScene(HeadlessRun& run, const std::string& scene, const std::string& binDir) {
+    const BenchScene* sc = sceneNamed(scene);
+    return sc ? enterScene(run, *sc, binDir, nullptr) : 1;
+}
+
+InputRun benchSceneInput(const std::string& scene, long long frame) {
+    const BenchScene* sc = sceneNamed(scene);
+    const std::vector<InputRun> pattern = sc ? framesOf(sc->pattern) : std::vector<InputRun>{};
+    return pattern.empty() ? InputRun{} : pattern[static_cast<size_t>(frame) % pattern.size()];
+}
+
+bool inBenchScene(const std::string& name, const Game& g) {
+    const int32_t scene = g.session.scene;
+    if (name == "title") return scene == Title;
+    if (name == "options") return scene == Options;
+    if (name == "gallery") return scene == Gallery;
+    if (name == "event") return scene == Event && g.eventScene.endOverlayTimer == 0;
+    if (name == "play") return scene == Play && g.play.paused == 0;
+    if (name == "pause") return scene == Play && g.play.paused == 1;
+    return name == "gameover" && scene == Event && g.eventScene.endOverlayTimer > 0;
+}
+
+int runBench(const ToolArgs& args) {
+    long long frames = 600;
+    bool full = false, windowed = false;
+    const std::vector<std::string>& a = args.rest;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == "--full" || a[i] == "--window") {
+            (a[i] == "--full" ? full : windowed) = true;
+            continue;
+        }
+        if (a[i] == "--frames" && i + 1 < a.size()) {
+            if (!parseWholeNumber(a[++i], &frames) || frames < 1 || frames > 1000000)
+                return badUsage("bench", "--frames takes a whole number 1..1000000, not '" + a[i] + "'");
+            continue;
+        }
+        return badUsage("bench", "unknown argument '" + a[i] + "'");
+    }
+
+    std::vector<double> startups;
+    for (const BenchScene& sc : kScenes) {
+        SceneFigures f;
+        if (runScene(sc, args.binDir, frames, full, windowed, &f) != 0) return 1;
+        if (windowed) {
+            // The first interval runs from the way in; it is no frame's.
+            const size_t n = f.intervalMs.size() > 1 ? f.intervalMs.size() - 1 : 0;
+            const long late = std::count_if(f.intervalMs.begin() + (n ? 1 : 0), f.intervalMs.end(),
+                                            [](double ms) { return ms > 20.0; });
+            double span = 0;
+            for (size_t k = 1; k < f.intervalMs.size(); ++k) span += f.intervalMs[k];
+            std::printf("%s %zu %.2f %.2f %.1f\n", sc.name, n, span > 0 ? n * 1000.0 / span : 0.0,
+                        n ? 100.0 * late / n : 0.0, f.wallMs > 0 ? 100.0 * f.processMs / f.wallMs : 0.0);
+        } else {
+            std::printf("%s %zu %.3f %.3f\n", sc.name, f.frameMs.size(), percentile(f.frameMs, 50),
+                        percentile(f.frameMs, 90));
+        }
+        std::fflush(stdout);
+        startups.push_back(f.startupMs);
+    }
+    std::printf("startup %.1f\n", percentile(startups, 50));
+    int files = 0;
+    std::vector<double> decodes;
+    for (int i = 0; i < 3; ++i) decodes.push_back(bareDecodeMs(args.binDir, &files));
+    if (decodes[0] >= 0)
+        std::fprintf(stderr, "bench: bare decode of the %d files loaded whole at start: %.1f ms\n",
+                     files, percentile(decodes, 50));
+    return 0;
+}
