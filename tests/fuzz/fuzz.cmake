@@ -1,7 +1,8 @@
 # The fuzz entries run the game's modules on the fake platform (no window, no
 # decoding): the tool's sources are built once more for it.
 file(GLOB FUZZ_TOOL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/tollavine-tool/*.cpp)
-list(FILTER FUZZ_TOOL_SOURCES EXCLUDE REGEX ".*/tools/tollavine-tool/main\\.cpp$")
+# main.cpp is the command line; bench.cpp times the real SDL backend.
+list(FILTER FUZZ_TOOL_SOURCES EXCLUDE REGEX ".*/tools/tollavine-tool/(main|bench)\\.cpp$")
 add_library(tollavine_tool_fake STATIC ${FUZZ_TOOL_SOURCES})
 target_link_libraries(tollavine_tool_fake PUBLIC tollavine_game tollavine_platform_fake)
 
