@@ -160,6 +160,10 @@ int platReadTextFile(const char* path, std::string* text);
 // flushed and synced, then renamed over the old one. 0 on success; on any
 // failure the old file is left untouched and errno tells why.
 int platWriteFile(const char* path, const void* data, size_t size);
+// Removes the temporary file that a write of `path` killed part-way (power
+// cut, kill -9) left beside it; the file itself is old or new, never torn.
+// 0 when none is left.
+int platRemoveStaleWrite(const char* path);
 
 // ---------------------------------------------------------------------------
 // Hooks for the companion tool's headless runs.

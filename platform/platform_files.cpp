@@ -28,6 +28,9 @@ std::string joinPath(const std::string& folder, const std::string& rest) {
     return folder + "/" + rest;
 }
 
+// The temporary file a write of `target` goes through before the rename.
+std::string tempPathOf(const std::string& target) { return target + ".tmp"; }
+
 std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -223,7 +226,7 @@ int platWriteFile(const char* path, const void* data, size_t size) {
     int failAfter = gFailAfter;
     gFailAfter = -1;
     const std::string target = platResolvePath(path);
-    const std::string temp = target + ".tmp";
+    const std::string temp = tempPathOf(target);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
     int failed = writeAll(fd, static_cast<const char*>(data), size, failAfter);
@@ -252,4 +255,10 @@ int platWriteFile(const char* path, const void* data, size_t size) {
         ::close(dir);
     }
     return 0;
+}
+
+int platRemoveStaleWrite(const char* path) {
+    const std::string temp = tempPathOf(platResolvePath(path));
+    if (::unlink(temp.c_str()) == 0 || errno == ENOENT) return 0;
+    return -1;
 }

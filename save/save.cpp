@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "platform/platform.h"
@@ -102,4 +103,8 @@ int writeGallery(PersistentData& data) {
 int writeSave(PersistentData& data) {
     return reportFailure(writeSaveFile(data.save), kSaveFile, data.reports.save,
                          "the game was not saved; the previous save is kept");
+}
+
+void removeStaleSaveWrites() {
+    for (const char* file : {kOptionFile, kGalleryFile, kSaveFile}) platRemoveStaleWrite(file);
 }

@@ -78,3 +78,6 @@ int writeSaveFile(const SaveData& save);
 int writeOptions(PersistentData& data);
 int writeGallery(PersistentData& data);
 int writeSave(PersistentData& data);
+// On start: removes what a write of the three files killed part-way left
+// behind in the save folder.
+void removeStaleSaveWrites();

@@ -88,6 +88,7 @@ void optionsEnter(Game& game) {
 }
 
 void startUp(Game& game) {
+    removeStaleSaveWrites();
     game.session.firstBoot = 1;
     loadAllImages(game.images);
     loadSounds(game.sound);
