@@ -131,7 +131,7 @@ void enterEventScene(Game& game) {
     unlockGalleryScene(game.data.gallery, s.currentEventId);
     // Written on every start, replays included; a failed write keeps the old
     // file and the unlock lives on in memory.
-    writeGalleryFile(game.data.gallery);
+    writeGallery(game.data);
     loadEventPictures(game.eventScene, s.currentEventId);
     loadEventPage(game, 0);
     changeBgm(game.sound, 4);

@@ -61,6 +61,8 @@ void changeMap(Game& game, int firstEntry) {
     EventTable& events = game.events;
 
     fillWithRock(game.map);
+    game.player.x = clampToWorld(game.player.x);
+    game.player.y = clampToWorld(game.player.y);
     s.viewX = game.player.x;
     s.viewY = game.player.y;
     s.playerCellX = cellOf(int64_t{s.viewX} + 512);

@@ -204,6 +204,12 @@ int32_t truncToInt(double value) {
     return static_cast<int32_t>(value);
 }
 
+int32_t clampToWorld(int64_t coordinate) {
+    constexpr int64_t low = -int64_t{kWorldMargin};
+    constexpr int64_t high = int64_t{kMapSize} * kCellSize + kWorldMargin;
+    return static_cast<int32_t>(coordinate < low ? low : coordinate > high ? high : coordinate);
+}
+
 std::string mapFileName(int32_t m, const SaveData& save) {
     if (m <= 0 || m >= 100) return "bin/m/01.txt";
     if (m == 1 && save.eventDone[13] == 1) return "bin/m/11.txt";

@@ -36,6 +36,12 @@ int isSolidTile(TileId tile);
 int32_t cellOf(int64_t worldCoordinate);
 // Truncation towards zero that saturates instead of overflowing (NaN gives 0).
 int32_t truncToInt(double value);
+// The world a view origin may lie in: the grid with a wide margin of rock all
+// round. A map entry brings a position from a damaged save or link file into
+// it, so that no sum built on a position (head, bubbles, drawing) can
+// overflow; anywhere in the margin the swimmer is just as stuck in rock.
+constexpr int32_t kWorldMargin = 1000000;
+int32_t clampToWorld(int64_t coordinate);
 
 // --- map files and tile resolution -------------------------------------------
 

@@ -34,7 +34,10 @@ void openPauseMenu(Game& game);
 // 1 back to the title.
 int pausedBranch(Game& game);
 void drawPauseMenu(const Game& game);
-// Draws the save question; 1 with the mouse over confirm, 2 over decline.
+// Draws the save question (or, after a failed save, that it failed); 1 with
+// the mouse over confirm, 2 over decline.
 int savePrompt(const Game& game);
 // Copies the player into the save and writes data.dat; the menu stays open.
+// A save that cannot be written changes nothing in memory or on disk and
+// keeps the prompt open, saying so.
 void saveGame(Game& game);

@@ -112,7 +112,7 @@ int optionsScene(Game& game) {
         playSe(sound, sound.seEnter);
         // A failed write leaves the old file; the settings then hold until
         // the program ends.
-        writeOptionFile(options);
+        writeOptions(game.data);
         result = 1;
     }
 

@@ -29,22 +29,33 @@ void drawPauseMenu(const Game& game) {
 }
 
 int savePrompt(const Game& game) {
-    // "セーブしますか？"
-    const std::string lines[4] = {"\x83\x5a\x81\x5b\x83\x75\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48",
-                                  "", "", ""};
+    // "セーブしますか？", or after a save that could not be written
+    // "セーブできませんでした" (confirm tries again).
+    static const char kAsk[] = "\x83\x5a\x81\x5b\x83\x75\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48";
+    static const char kFailed[] =
+        "\x83\x5a\x81\x5b\x83\x75\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd";
+    const std::string lines[4] = {game.menu.saveFailed ? kFailed : kAsk, "", "", ""};
     return drawMessageWindow(game, game.input.mouseX, lines, game.input.mouseY,
                              kButtonAnswer);
 }
 
 void saveGame(Game& game) {
     SaveData& save = game.data.save;
-    playSe(game.sound, game.sound.seSave);
+    const SaveData before = save;
     storeGame(game.player, save);
     save.hasSave = 1;
-    // The check value is stamped only into a file that was written.
-    const int32_t previousCheck = save.checkValue;
     save.checkValue = computeCheckValue(save);
-    if (writeSaveFile(save) != 0) save.checkValue = previousCheck;
+    if (writeSave(game.data) != 0) {
+        // Nothing was written and the old save is whole: the record goes
+        // back to match it, so the title offers no continue that a restart
+        // would take away, and the prompt stays open to say so.
+        save = before;
+        playSe(game.sound, game.sound.seCancel);
+        game.menu.saveFailed = 1;
+        return;
+    }
+    playSe(game.sound, game.sound.seSave);
+    game.menu.saveFailed = 0;
     game.menu.savePromptOpen = 0;
 }
 
@@ -76,6 +87,7 @@ int pausedBranch(Game& game) {
         } else if (in.cancelPressed) {
             playSe(sound, sound.seCancel);
             m.savePromptOpen = 0;
+            m.saveFailed = 0;
         }
         return 0;
     }
@@ -85,6 +97,7 @@ int pausedBranch(Game& game) {
         case 0:
             playSe(sound, sound.seEnter);
             m.savePromptOpen = 1;
+            m.saveFailed = 0;
             return 0;
         case 1:
             // Stays paused: the next map entry clears it.

@@ -9,6 +9,7 @@
 #include <vector>
 
 enum class FakeOp {
+    Init,             // platInit
     BackgroundColor,  // a = r, b = g, c = b
     Clear,
     Present,

@@ -3,7 +3,8 @@
 //
 // Two backends implement this header and one of them is linked in at build
 // time: the sdl_*.cpp files (SDL2, the real game and the tool; one file a
-// concern: window and frame, drawing, text, sound, input) and
+// concern: window and frame, the desktop window, drawing, text, sound,
+// input, canvases) and
 // platform_fake.cpp (no window, no audio; records every call for the unit
 // tests, see fake.h). Game modules include this header and nothing else of
 // the machine's.
@@ -17,10 +18,11 @@
 // Start-up and shutdown
 
 struct PlatformConfig {
-    // Folder that holds "bin". Empty: the bin beside the executable, else the
-    // one in the current directory.
+    // Folder that holds "bin". Empty: platFindContentRoot's.
     std::string contentRoot;
-    // Folder used in place of "bin/dat" (the saves). Empty: bin/dat itself.
+    // Folder used in place of "bin/dat" (the saves). Empty: bin/dat itself
+    // when the game can write there and the content is not an installed
+    // copy, else the player's own data folder.
     std::string datDir;
     int headless = 0;    // offscreen video driver and dummy audio (sim, CI)
     int unpaced = 0;     // present without waiting for the 60 Hz deadline
@@ -34,11 +36,23 @@ struct PlatformConfig {
     uint32_t seed = 0;
 };
 
-// Opens the window (caption "Tollavine", 1024 x 768 client area, windowed,
-// keeps running unfocused) and the audio device. Returns 0, or -1 when no
-// window can be had. A missing audio device, controller or font is no error.
+// Finds the content and the save folder, opens the window (caption
+// "Tollavine"; the 1024 x 768 picture scaled to fit, as large as the
+// display allows, resizable, desktop fullscreen on Alt+Enter or F11; keeps
+// running unfocused) and the audio device. The window first shows the
+// background colour set before this call. Returns 0, or -1 when the content
+// cannot be found or no window can be had: platStartError says which. A
+// missing audio device, controller or font is no error.
 int platInit(const PlatformConfig& config);
 void platShutdown();
+// Why the last platInit failed, as a sentence for the player; "" after a
+// start that worked.
+const char* platStartError();
+// The folder that holds the game's content when none is given: the
+// executable's folder, PREFIX/share/tollavine for an executable in
+// PREFIX/bin, or the current directory, whichever first holds the content
+// (bin/pic, bin/m/mapping.txt, bin/e/events.txt). "" when none does.
+std::string platFindContentRoot();
 
 // ---------------------------------------------------------------------------
 // Frame
@@ -144,8 +158,12 @@ int platReadFile(const char* path, std::string* bytes);
 int platReadTextFile(const char* path, std::string* text);
 // Replaces the file crash-safely: a temporary file beside it is written,
 // flushed and synced, then renamed over the old one. 0 on success; on any
-// failure the old file is left untouched.
+// failure the old file is left untouched and errno tells why.
 int platWriteFile(const char* path, const void* data, size_t size);
+// Removes the temporary file that a write of `path` killed part-way (power
+// cut, kill -9) left beside it; the file itself is old or new, never torn.
+// 0 when none is left.
+int platRemoveStaleWrite(const char* path);
 
 // ---------------------------------------------------------------------------
 // Hooks for the companion tool's headless runs.

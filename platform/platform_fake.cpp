@@ -115,12 +115,15 @@ void fakeFailNextWrite(int afterBytes) { filesFailNextWrite(afterBytes); }
 // --- platform --------------------------------------------------------------
 
 int platInit(const PlatformConfig& config) {
+    record(FakeOp::Init);
     filesConfigure(config.contentRoot, config.datDir);
     if (config.seeded) platSeedRandom(config.seed);
     return 0;
 }
 
 void platShutdown() {}
+
+const char* platStartError() { return ""; }
 
 void platSetBackgroundColor(int r, int g, int b) {
     FakeCall& c = record(FakeOp::BackgroundColor);

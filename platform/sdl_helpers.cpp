@@ -175,6 +175,23 @@ TurnPlan planTurn(int w, int h, double degrees) {
     return p;
 }
 
+bool onScreen(int sx, int sy, int screenW, int screenH) {
+    return sx >= 0 && sy >= 0 && sx < screenW && sy < screenH;
+}
+
+WindowSize firstWindowSize(int spaceW, int spaceH, WindowSize remembered, int pictureW,
+                           int pictureH) {
+    if (remembered.w > 0 && remembered.h > 0 && remembered.w <= spaceW && remembered.h <= spaceH)
+        return remembered;
+    if (pictureW <= 0 || pictureH <= 0) return WindowSize{};
+    // No room known at all: the picture as it is.
+    if (spaceW <= 0 || spaceH <= 0) return WindowSize{pictureW, pictureH};
+    const int scale = std::min(spaceW / pictureW, spaceH / pictureH);
+    if (scale >= 1) return WindowSize{pictureW * scale, pictureH * scale};
+    const ViewRect fit = fitView(spaceW, spaceH, pictureW, pictureH);
+    return WindowSize{std::max(fit.w, 1), std::max(fit.h, 1)};
+}
+
 namespace {
 
 // Where row `row` starts in the source, 16.16, as SDL computes it.
@@ -207,6 +224,21 @@ void keepWhereInside(int64_t start, int64_t step, int64_t lo, int64_t hi, int64_
     }
     *from = std::max(*from, first);
     *to = std::min(*to, last + 1);
+}
+
+constexpr int kMaxWindowSide = 32768;
+
+// A whole number in lo..hi, nothing else on the line.
+bool parseSetting(const std::string& text, int lo, int hi, int* value) {
+    if (text.empty() || text.size() > 6) return false;
+    int v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v < lo || v > hi) return false;
+    *value = v;
+    return true;
 }
 
 }  // namespace
@@ -262,6 +294,58 @@ void turnRow(const uint32_t* src, int w, int h, const TurnPlan& p, int row, int 
         const int64_t dx = sdx >> 16, dy = sdy >> 16;
         *out++ = dx >= 0 && dx < w && dy >= 0 && dy < h ? src[size_t(dy) * w + size_t(dx)] : 0;
     }
+}
+
+std::string formatWindowSettings(const WindowSettings& s) {
+    return "width " + std::to_string(s.width) + "\nheight " + std::to_string(s.height) +
+           "\nfullscreen " + std::to_string(s.fullscreen) + "\ndisplay " +
+           std::to_string(s.display) + "\n";
+}
+
+bool parseWindowSettings(const std::string& text, WindowSettings* settings) {
+    WindowSettings s;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const size_t space = line.find(' ');
+        if (space == std::string::npos) {
+            *settings = WindowSettings{};
+            return false;
+        }
+        const std::string key = line.substr(0, space);
+        const std::string value = line.substr(space + 1);
+        bool ok = false;
+        if (key == "width") ok = parseSetting(value, 0, kMaxWindowSide, &s.width);
+        else if (key == "height") ok = parseSetting(value, 0, kMaxWindowSide, &s.height);
+        else if (key == "fullscreen") ok = parseSetting(value, 0, 1, &s.fullscreen);
+        else if (key == "display") ok = parseSetting(value, 0, 255, &s.display);
+        if (!ok) {
+            *settings = WindowSettings{};
+            return false;
+        }
+    }
+    // A size is both sides or none.
+    if ((s.width == 0) != (s.height == 0)) {
+        *settings = WindowSettings{};
+        return false;
+    }
+    *settings = s;
+    return true;
+}
+
+std::string displayDriverList(const std::vector<std::string>& available, bool waylandSession) {
+    std::string list;
+    for (const std::string& name : available) {
+        if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        if (name == "wayland" && !waylandSession) continue;
+        list += (list.empty() ? "" : ",") + name;
+    }
+    return list;
 }
 
 int stickPadBits(int x, int y, int deadZone) {

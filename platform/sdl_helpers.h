@@ -1,7 +1,8 @@
 // The arithmetic of the SDL backend that needs no window: text decoding,
 // volume scale, random numbers, frame pacing, window-to-screen mapping,
-// stick dead zone and the rendered-text cache. Kept apart from SDL so the
-// unit tests can check it.
+// the first window's size, the window settings file, the video drivers
+// worth trying, stick dead zone and the rendered-text cache. Kept apart from
+// SDL so the unit tests can check it.
 #pragma once
 
 #include <cstdint>
@@ -81,6 +82,40 @@ void turnRow(const uint32_t* src, int w, int h, const TurnPlan& plan, int row, i
 // take a source pixel inside the box x0..x1 by y0..y1 (exclusive): every
 // other pixel of the row takes none of them. Empty: from >= to.
 void turnRange(const TurnPlan& plan, int row, int x0, int y0, int x1, int y1, int* from, int* to);
+
+// True when a screen point lies inside the screenW x screenH picture, false
+// on the black bars around it.
+bool onScreen(int sx, int sy, int screenW, int screenH);
+
+// Client size of the first window, given the space the display offers
+// (its usable area less the window decorations): a remembered size when it
+// fits, else the picture at the largest whole scale that fits, or, when not
+// even scale 1 fits, shrunk as far as needed with its aspect kept.
+struct WindowSize {
+    int w = 0, h = 0;
+};
+WindowSize firstWindowSize(int spaceW, int spaceH, WindowSize remembered, int pictureW,
+                           int pictureH);
+
+// What the game remembers of its window between runs, kept in a small text
+// file of lines "key value" beside the saves.
+struct WindowSettings {
+    int width = 0;       // windowed client size; 0 x 0: none remembered
+    int height = 0;
+    int fullscreen = 0;  // 1: desktop fullscreen
+    int display = 0;     // index of the display the window was on
+};
+std::string formatWindowSettings(const WindowSettings& settings);
+// False for damaged text (an unknown key, a value that is not a whole
+// number in range, one side of the size without the other); `settings` then holds
+// the defaults.
+bool parseWindowSettings(const std::string& text, WindowSettings* settings);
+
+// Video drivers to try, in SDL's order, for a game that wants a real
+// display: the off-screen and dummy drivers never count, and Wayland only
+// where a Wayland session could exist (without one its library prints an
+// error of its own). A comma-separated list for SDL's video-driver hint.
+std::string displayDriverList(const std::vector<std::string>& available, bool waylandSession);
 
 // Direction pad bits (0x1 down, 0x2 left, 0x4 right, 0x8 up) of a stick
 // position in -32768..32767; each axis counts once past the dead zone.

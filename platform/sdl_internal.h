@@ -91,8 +91,9 @@ void textShutdown();
 // frees; nullptr for an unknown font, an empty string or a failure.
 SDL_Surface* renderTextSurface(int font, const char* sjis, uint32_t colour, uint32_t edgeColour);
 
-// Sound (sdl_sound.cpp): false without an audio device.
-bool soundInit();
+// Sound (sdl_sound.cpp): false without an audio device, which a player's
+// run (not a headless one) tells in one line on standard error.
+bool soundInit(bool headless);
 void soundShutdown();
 
 // Input (sdl_input.cpp). `controllers` opens the game pads too.
@@ -101,3 +102,20 @@ void inputShutdown();
 // Called before the frame's events are polled: taps start over.
 void inputBeginFrame();
 void inputHandleEvent(const SDL_Event& e);
+
+// Desktop (sdl_desktop.cpp). Before SDL starts: the video drivers worth
+// trying for a real display (the player's SDL_VIDEODRIVER stands) and the
+// window's class.
+void desktopPrepareVideo();
+// The window, hidden: 1024 x 768 for a headless run, else the player's,
+// sized to the display or as remembered. nullptr when none can be had.
+SDL_Window* desktopCreateWindow(bool headless);
+// Shows the player's window, fitted with its decorations into the display's
+// usable area. After the renderer is made: making one may make the window
+// anew, which would lose its place.
+void desktopShowWindow();
+void desktopWindowEvent(const SDL_WindowEvent& e);
+// Alt+Enter and F11: desktop fullscreen on or off.
+void desktopToggleFullscreen();
+// Remembers the window in its settings file (when it changed).
+void desktopShutdown();

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <deque>
+#include <dlfcn.h>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -98,10 +101,34 @@ void freeSound(Sound& s) {
     s.music = nullptr;
 }
 
+// ALSA's own error handler, while the device is being opened: without a
+// sound card it would print eight lines of its configuration's errors to
+// standard error, and the game says the one thing they mean itself.
+extern "C" void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+
+// The ALSA library SDL has loaded (no other is touched), its reports held
+// back (quiet) or given back to ALSA's default (not quiet).
+void quietAlsa(bool quiet) {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::strcmp(driver, "alsa") != 0) return;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa) return;
+    auto setHandler = reinterpret_cast<SetAlsaErrorHandler>(
+        dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(quiet ? ignoreAlsaError : nullptr);
+    dlclose(alsa);
+}
+
 bool openAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    quietAlsa(true);
+    const bool opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    quietAlsa(false);
+    if (!opened) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -112,9 +139,11 @@ bool openAudio() {
 
 }  // namespace
 
-bool soundInit() {
+bool soundInit(bool headless) {
     gSound = SoundState{};
     gSound.audioReady = openAudio();
+    if (!gSound.audioReady && !headless)
+        std::fprintf(stderr, "tollavine: no audio device; the game runs silent\n");
     return gSound.audioReady;
 }
 

@@ -1,6 +1,7 @@
-// Window and frame: start-up and shutdown of the whole backend, the
-// renderer, the frame's clear and present with its 60 Hz pacing, the random
-// numbers and the screenshot hook.
+// Window and frame: start-up and shutdown of the whole backend (a start
+// that cannot go on is said, not hidden), the renderer, the frame's clear
+// and present with its 60 Hz pacing, the random numbers and the screenshot
+// hook.
 //
 // With a GPU everything is drawn by SDL's renderer into one 1024 x 768
 // target texture; presenting copies it to the window. That keeps
@@ -13,9 +14,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <cstdio>
 #include <ctime>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 
 #include "platform/files_internal.h"
@@ -45,18 +46,17 @@ struct FrameState {
 FrameState gFrame;
 RandomSource gRandom;
 
-bool isDirectory(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+std::string gStartError;
 
-std::string defaultContentRoot() {
-    std::string root;
-    if (char* base = SDL_GetBasePath()) {
-        if (isDirectory(std::string(base) + "bin")) root = base;
-        SDL_free(base);
+// A start that cannot go on: said on standard error and, for a player's
+// window, in a message box where a display exists. Returns -1.
+int startFailed(const std::string& why, bool headless) {
+    gStartError = why;
+    if (!headless) {
+        std::fprintf(stderr, "tollavine: %s\n", why.c_str());
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tollavine", why.c_str(), nullptr);
     }
-    return root;  // empty: the current directory
+    return -1;
 }
 
 void waitUntil(uint64_t deadline) {
@@ -160,37 +160,49 @@ SDL_Color colourOf(uint32_t c, Uint8 alpha) {
 
 int platInit(const PlatformConfig& config) {
     if (gVideo.window) return 0;
+    gStartError.clear();
+    const bool headless = config.headless != 0;
+    std::string why;
+    if (!filesLocate(config.contentRoot, config.datDir, &why)) return startFailed(why, headless);
+
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (config.headless) {
+    if (headless) {
         // Over any environment setting: a headless run must never need a
         // display or a sound card.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    } else {
+        desktopPrepareVideo();
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return -1;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return startFailed(std::string("no display could be opened (") + SDL_GetError() +
+                               "); the game needs a desktop session, with DISPLAY or "
+                               "WAYLAND_DISPLAY naming its display",
+                           headless);
 
-    std::string root = config.contentRoot.empty() ? defaultContentRoot() : config.contentRoot;
-    filesConfigure(root, config.datDir);
-    // A missing save folder would make every save fail without a word.
-    if (isDirectory(platResolvePath("bin"))) ::mkdir(platResolvePath("bin/dat/").c_str(), 0755);
-
+    // The background colour set before the start stays: it is what the
+    // window first shows.
+    const FrameState before = gFrame;
     gVideo = SdlVideo{};
     gFrame = FrameState{};
-    Uint32 windowFlags = config.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    gVideo.window = SDL_CreateWindow("Tollavine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     kScreenW, kScreenH, windowFlags);
+    gFrame.bgR = before.bgR;
+    gFrame.bgG = before.bgG;
+    gFrame.bgB = before.bgB;
+    gVideo.window = desktopCreateWindow(headless);
     if (!gVideo.window) {
+        why = std::string("the window could not be opened (") + SDL_GetError() + ")";
         SDL_Quit();
-        return -1;
+        return startFailed(why, headless);
     }
     if (!startDrawing(config)) {
+        why = std::string("the window cannot be drawn in (") + SDL_GetError() + ")";
         SDL_DestroyWindow(gVideo.window);
         gVideo.window = nullptr;
         SDL_Quit();
-        return -1;
+        return startFailed(why, headless);
     }
 
     IMG_Init(IMG_INIT_PNG);
@@ -198,9 +210,10 @@ int platInit(const PlatformConfig& config) {
         SDL_SetWindowIcon(gVideo.window, icon);
         SDL_FreeSurface(icon);
     }
+    desktopShowWindow();
     textInit();
-    soundInit();
-    inputInit(!config.headless);
+    soundInit(headless);
+    inputInit(!headless);
 
     if (config.seeded) seedRandomSource(gRandom, config.seed);
     else seedRandomSource(gRandom, static_cast<uint32_t>(std::time(nullptr)) ^
@@ -208,11 +221,17 @@ int platInit(const PlatformConfig& config) {
     gFrame.unpaced = config.unpaced != 0;
     pacerStart(gFrame.pacer, SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter(), kFps);
     platClearScreen();
+    // The window shows the background at once, not whatever the window
+    // system left in it while the game loads.
+    if (!headless) platPresent();
     return 0;
 }
 
+const char* platStartError() { return gStartError.c_str(); }
+
 void platShutdown() {
     if (!gVideo.window) return;
+    desktopShutdown();
     soundShutdown();
     textShutdown();
     drawShutdown();
@@ -248,6 +267,7 @@ int platProcessMessages() {
             if (gVideo.soft && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
                 softWindowLost();
+            desktopWindowEvent(e.window);
             break;
         default:
             inputHandleEvent(e);

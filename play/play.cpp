@@ -25,14 +25,19 @@ TileId currentTile(const Game& game) {
     return tileAt(game.map, game.play.playerCellX, game.play.playerCellY);
 }
 
+// Where the swimmer's head was at the start of the frame's update, before
+// any move: the breath bubbles of the frame leave from there.
+struct HeadPoint {
+    int32_t x, y;
+};
+
 // The breath bubble that leaves the head every 200 frames.
-void breatheOut(Game& game) {
-    PlayState& s = game.play;
-    releaseBubble(s, game.player, 1, s.viewX + s.headOffsetX, s.viewY + s.headOffsetY);
+void breatheOut(Game& game, HeadPoint head) {
+    releaseBubble(game.play, game.player, 1, head.x, head.y);
     playSe(game.sound, game.sound.seBubble1);
 }
 
-void strokeStep(Game& game) {
+void strokeStep(Game& game, HeadPoint head) {
     PlayState& s = game.play;
     if (isSurfaceTile(currentTile(game)) && s.tilt > 0) {
         s.strokeTimer = 0;
@@ -43,10 +48,10 @@ void strokeStep(Game& game) {
     const int32_t d = strokeDivisor(s.strokeTimer);
     const int32_t sign = s.facing == 4 ? 1 : -1;
     moveSwimmer(s, game.player, game.map, sign * ((90 - std::abs(s.tilt)) / d), -s.tilt / d);
-    if (s.frameCounter % 200 == 0) breatheOut(game);
+    if (s.frameCounter % 200 == 0) breatheOut(game, head);
 }
 
-void idleStep(Game& game) {
+void idleStep(Game& game, HeadPoint head) {
     PlayState& s = game.play;
     PlayerState& p = game.player;
     if (isSurfaceTile(currentTile(game))) {
@@ -58,7 +63,7 @@ void idleStep(Game& game) {
             if (s.frameCounter % 2 == 0)
                 p.oxygen = static_cast<int32_t>(std::min<int64_t>(int64_t{p.oxygen} + 2, p.oxygenMax));
         } else if (s.frameCounter % 200 == 0) {
-            breatheOut(game);
+            breatheOut(game, head);
         }
     } else {
         if (s.frameCounter % 5 == 0) {
@@ -68,7 +73,7 @@ void idleStep(Game& game) {
                 playSe(game.sound, game.sound.seBreath);
             }
         }
-        if (s.frameCounter % 200 == 0) breatheOut(game);
+        if (s.frameCounter % 200 == 0) breatheOut(game, head);
     }
     if (s.frameCounter % 3 == 0) {
         if (s.tilt < 0) turnTilt(s, 1);
@@ -180,8 +185,9 @@ int32_t updatePlay(Game& game) {
     if (s.frameCounter % 200 == 0)
         p.light = static_cast<int32_t>(std::max<int64_t>(int64_t{p.light} - 2, 0));
 
-    if (s.strokeTimer > 0) strokeStep(game);
-    else idleStep(game);
+    const HeadPoint head{s.viewX + s.headOffsetX, s.viewY + s.headOffsetY};
+    if (s.strokeTimer > 0) strokeStep(game, head);
+    else idleStep(game, head);
 
     updateBubbles(s, game.map, game.sound);
     updateEventObjects(events, game.data.save, s.viewX, s.viewY);

@@ -1,4 +1,7 @@
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "platform/platform.h"
@@ -14,6 +17,16 @@ namespace {
 // The files are raw little-endian int32 records; this machine's layout is
 // the same, so a record is copied as it stands.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "records are stored little-endian");
+
+// Says once on standard error that a file could not be written.
+int reportFailure(int result, const char* path, int32_t& reported, const char* lost) {
+    if (result == 0 || reported) return result;
+    const int why = errno;
+    reported = 1;
+    std::fprintf(stderr, "tollavine: cannot write %s (%s); %s\n", platResolvePath(path).c_str(),
+                 std::strerror(why), lost);
+    return result;
+}
 
 int readRecord(const char* path, void* record, size_t size) {
     std::string bytes;
@@ -76,3 +89,22 @@ int writeGalleryFile(const GalleryData& gallery) {
     return platWriteFile(kGalleryFile, &gallery, sizeof gallery);
 }
 int writeSaveFile(const SaveData& save) { return platWriteFile(kSaveFile, &save, sizeof save); }
+
+int writeOptions(PersistentData& data) {
+    return reportFailure(writeOptionFile(data.options), kOptionFile, data.reports.options,
+                         "the options hold until the game ends");
+}
+
+int writeGallery(PersistentData& data) {
+    return reportFailure(writeGalleryFile(data.gallery), kGalleryFile, data.reports.gallery,
+                         "scenes seen in this run stay unlocked until the game ends");
+}
+
+int writeSave(PersistentData& data) {
+    return reportFailure(writeSaveFile(data.save), kSaveFile, data.reports.save,
+                         "the game was not saved; the previous save is kept");
+}
+
+void removeStaleSaveWrites() {
+    for (const char* file : {kOptionFile, kGalleryFile, kSaveFile}) platRemoveStaleWrite(file);
+}

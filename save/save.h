@@ -38,10 +38,19 @@ struct OptionData {
 };
 static_assert(sizeof(OptionData) == 12, "option.dat record size");
 
+// Files whose failed write has been reported on standard error this run:
+// each is reported once, however often it fails.
+struct WriteReports {
+    int32_t options = 0;
+    int32_t gallery = 0;
+    int32_t save = 0;
+};
+
 struct PersistentData {
     SaveData save;
     GalleryData gallery;
     OptionData options;
+    WriteReports reports;
 };
 
 extern const char* const kOptionFile;   // "bin/dat/option.dat"
@@ -64,3 +73,11 @@ int readSaveFile(SaveData& save);
 int writeOptionFile(const OptionData& options);
 int writeGalleryFile(const GalleryData& gallery);
 int writeSaveFile(const SaveData& save);
+// The same for the game's records in `data`; a failure is also told on
+// standard error (the file, why, and what is lost), the first time only.
+int writeOptions(PersistentData& data);
+int writeGallery(PersistentData& data);
+int writeSave(PersistentData& data);
+// On start: removes what a write of the three files killed part-way left
+// behind in the save folder.
+void removeStaleSaveWrites();

@@ -10,7 +10,7 @@ void bootScene(Game& game) {
 
     if (readOptionFile(data.options) != 0) {
         data.options = OptionData{55, 55, 255};
-        writeOptionFile(data.options);
+        writeOptions(data);
     }
     // Volumes outside 0..255 are not applied: the bank keeps its own.
     if (data.options.bgmVolume >= 0 && data.options.bgmVolume <= 255) {
@@ -25,7 +25,7 @@ void bootScene(Game& game) {
 
     if (readGalleryFile(data.gallery) != 0) {
         resetGallery(data.gallery);
-        writeGalleryFile(data.gallery);
+        writeGallery(data);
     }
     // A missing data.dat only means there is no saved game.
     readSaveFile(data.save);

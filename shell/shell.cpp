@@ -76,6 +76,7 @@ void resetMenuCursors(MenuState& m, const SessionState& s) {
     m.titleContinueShown = s.continueAvailable;
     m.pauseCursor = 0;
     m.savePromptOpen = 0;
+    m.saveFailed = 0;
     m.galleryCursor = 0;
     m.optionsCursor = 0;
 }
@@ -87,11 +88,20 @@ void optionsEnter(Game& game) {
 }
 
 void startUp(Game& game) {
-    platSetBackgroundColor(255, 255, 255);
+    removeStaleSaveWrites();
     game.session.firstBoot = 1;
     loadAllImages(game.images);
     loadSounds(game.sound);
     game.session.scene = Boot;
+}
+
+int startGame(Game& game, const PlatformConfig& config) {
+    // White from before the window opens: the window shows it while the
+    // assets load, and the present before the loop shows it again.
+    platSetBackgroundColor(255, 255, 255);
+    if (platInit(config) != 0) return 1;
+    startUp(game);
+    return platPresent() != 0 ? 0 : kKeepRunning;
 }
 
 int stepFrame(Game& game) {

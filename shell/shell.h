@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct Game;
+struct PlatformConfig;
 
 enum SceneId : int32_t {
     Boot = 0,
@@ -37,6 +38,7 @@ struct MenuState {
     int32_t titleCursor = 0;
     int32_t pauseCursor = 0;
     int32_t savePromptOpen = 0;
+    int32_t saveFailed = 0;  // 1 while the prompt says the last save failed
     int32_t galleryCursor = 0;
     int32_t optionsCursor = 0;
 };
@@ -81,6 +83,11 @@ void optionsEnter(Game& game);
 // Start-up after the platform is up: loads every image and sound. The frame
 // loop then starts with scene Boot.
 void startUp(Game& game);
+// The whole start: the white background, the platform, startUp, and the
+// one present before the loop, which shows the white frame. Returns -1 to
+// run the frame loop; 0 when that present failed (end normally); 1 when the
+// platform did not start (platStartError says why; nothing to shut down).
+int startGame(Game& game, const PlatformConfig& config);
 // A pass of the frame loop up to the scene's drawing, without showing the
 // frame: -1 to go on, else the exit code.
 int stepFrame(Game& game);

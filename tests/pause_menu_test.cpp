@@ -203,19 +203,55 @@ TEST_F(PauseMenuTest, SavingTwiceWritesTheFileTwice) {
     }
 }
 
-TEST_F(PauseMenuTest, FailedSaveKeepsTheOldFileAndCheckValue) {
+TEST_F(PauseMenuTest, FailedSaveSaysSoAndChangesNothing) {
     const std::string old = int32Bytes({9, 9, 9});
     content.write("bin/dat/data.dat", old);
     game->data.save.checkValue = 4242;
+    const SaveData before = game->data.save;
     fakeFailNextWrite(20);
     game->menu.savePromptOpen = 1;
+    testing::internal::CaptureStderr();
     frame(kDecide);
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(savedFile(), old);
+    // The record still matches the file: no continue that a restart takes away.
+    EXPECT_EQ(std::memcmp(&game->data.save, &before, sizeof before), 0);
+    EXPECT_NE(said.find("data.dat"), std::string::npos) << said;
+    // The prompt stays and says "セーブできませんでした", with no save sound.
+    EXPECT_EQ(game->menu.savePromptOpen, 1);
+    EXPECT_EQ(effects(), std::vector<int>{game->sound.seCancel});
+    frame(0);
+    const auto texts = fakeCallsOf(FakeOp::DrawText);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0].text, "\x83\x5a\x81\x5b\x83\x75\x82\xc5\x82\xab\x82\xdc"
+                             "\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd");
+
+    // Confirm again tries again; now it works, and the question is back
+    // the next time the prompt opens.
+    frame(kDecide);
+    EXPECT_EQ(savedFile(), expectedSave());
     EXPECT_EQ(game->data.save.hasSave, 1);
-    EXPECT_EQ(game->data.save.x, 1500);
-    EXPECT_EQ(game->data.save.checkValue, 4242);
     EXPECT_EQ(game->menu.savePromptOpen, 0);
-    EXPECT_EQ(effects(), std::vector<int>{game->sound.seSave});
+    EXPECT_EQ(game->menu.saveFailed, 0);
+}
+
+TEST_F(PauseMenuTest, AFailedSaveIsToldOnStandardErrorOnceAndLeftBehindByCancel) {
+    game->menu.savePromptOpen = 1;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 2; ++i) {
+        fakeFailNextWrite(0);
+        frame(kDecide);
+        frame(0);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("data.dat"), said.rfind("data.dat")) << said;
+    EXPECT_EQ(game->menu.saveFailed, 1);
+    frame(kCancel);
+    EXPECT_EQ(game->menu.savePromptOpen, 0);
+    game->menu.pauseCursor = 0;
+    frame(kDecide);
+    EXPECT_EQ(game->menu.savePromptOpen, 1);
+    EXPECT_EQ(game->menu.saveFailed, 0);
 }
 
 TEST_F(PauseMenuTest, ContinueAfterReturningToTheTitleRestoresTheSave) {

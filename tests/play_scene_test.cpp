@@ -401,6 +401,54 @@ TEST_F(PlaySceneTest, OutsideTheGridEverythingIsRock) {
     EXPECT_EQ(plays(kBubble2), 1);
 }
 
+TEST_F(PlaySceneTest, WildPositionsFromASaveOrTheLinkFileStayInTheWorld) {
+    // A damaged data.dat or a hand-edited mapping.txt: a position near the
+    // int32 limits comes into the world's margin on map entry, and strokes,
+    // breaths and drawing there stay in range.
+    constexpr int32_t kLow = -kWorldMargin, kHigh = 20000 + kWorldMargin;
+    struct Case {
+        const char* what;
+        const char* mapping;  // taken through exit 0 of map 1; else continued from the save
+        int32_t saveX, saveY;
+        int32_t x, y;  // view origin after the entry
+    };
+    const Case cases[] = {
+        {"saved x near the top", nullptr, 2147483600, 1000, kHigh, 1000},
+        {"saved y at the bottom", nullptr, 2400, INT32_MIN, 2400, kLow},
+        {"linked column at the top", "5,2147483647,3\n", 0, 0, kHigh, 600},
+        {"linked row at the bottom", "5,3,-2147483648\n", 0, 0, 600, kLow},
+        {"inside the margin kept", "5,-4000,5000\n", 0, 0, -800000, 1000000},
+    };
+    for (const Case& c : cases) {
+        FakeContent content;  // no map files: every map is rock
+        game->player.mapNumber = 1;
+        if (c.mapping) {
+            content.write("bin/m/mapping.txt", c.mapping);
+            takeExit(*game, 0);
+        } else {
+            resetSaveForNewGame(game->data.save);
+            game->data.save.x = c.saveX;
+            game->data.save.y = c.saveY;
+            loadGame(game->data.save, game->player);
+            changeMap(*game, 1);
+        }
+        PlayState& s = game->play;
+        s.fadeCounter = 0;
+        EXPECT_EQ(s.viewX, c.x) << c.what;
+        EXPECT_EQ(s.viewY, c.y) << c.what;
+        EXPECT_EQ(game->player.x, s.viewX) << c.what;
+        EXPECT_EQ(game->player.y, s.viewY) << c.what;
+        game->player.oxygen = 460;
+        for (int i = 0; i < 250; ++i) {
+            ASSERT_EQ(frame(i % 7 < 3 ? 0x8 : 0x1 | 0x2, i % 60 == 0), 0) << c.what << " " << i;
+            ASSERT_EQ(s.viewX, c.x) << c.what << ": stuck in the rock";
+            for (const Bubble& b : s.bubbles)
+                ASSERT_EQ(b.active, 0) << c.what << ": a bubble bursts in the rock at once";
+        }
+        EXPECT_GT(plays(kBubble2), 0) << c.what;
+    }
+}
+
 TEST_F(PlaySceneTest, OxygenOneAtAStrokeEndsTheRun) {
     game->player.oxygen = 1;
     EXPECT_EQ(frame(0, 1), 2);
@@ -575,6 +623,42 @@ TEST_F(PlaySceneTest, BubblesRiseWobbleAndBurst) {
     updateBubbles(s, game->map, game->sound);
     EXPECT_EQ(s.bubbles[0].active, 0);
     EXPECT_EQ(plays(kBubble2), 1);
+}
+
+TEST_F(PlaySceneTest, BreathBubbleLeavesFromTheHeadBeforeTheMove) {
+    // The head point is taken before the frame's move; the move would carry
+    // it into the next cell, where the bubble would burst at once.
+    struct Case {
+        const char* what;
+        int32_t strokeTimer;
+        int32_t headX, headY;  // world point of the head before the move
+        int cellColumn, cellRow, tile;
+    };
+    const Case cases[] = {
+        // Fast phase, level, facing right: 9 pixels on, from column 12 into
+        // the rock of column 13.
+        {"stroke by rock", 121, 2599, 2300, 13, 11, kRockTile},
+        // Idle: the drift lifts it 1 pixel, and the bubble's first rise of 5
+        // would end in the surface row 10 instead of at its edge.
+        {"idle below the surface", 0, 2600, 2205, 13, 10, 5},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        game->map.cells[c.cellColumn][c.cellRow] = c.tile;
+        placeSwimmer(c.headX - 54 - 512, c.headY - 384);
+        PlayState& s = game->play;
+        s.strokeTimer = c.strokeTimer;
+        s.frameCounter = 199;  // this update is a breath frame
+        const int32_t x0 = s.viewX, y0 = s.viewY;
+        update();
+        ASSERT_EQ(s.frameCounter, 200);
+        ASSERT_TRUE(s.viewX != x0 || s.viewY != y0) << c.what << ": the swimmer moved";
+        EXPECT_EQ(s.bubbles[0].active, 1) << c.what;
+        EXPECT_EQ(s.bubbles[0].x + 512, c.headX) << c.what;
+        EXPECT_EQ(s.bubbles[0].y + 384, c.headY - 5) << c.what;
+        EXPECT_EQ(plays(kBubble1), 1) << c.what;
+        EXPECT_EQ(plays(kBubble2), 0) << c.what << ": no burst";
+    }
 }
 
 TEST_F(PlaySceneTest, PausedPlayStandsStill) {

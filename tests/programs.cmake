@@ -34,3 +34,16 @@ if(TARGET tollavine_tool_core)
   target_compile_definitions(tollavine_picture_tests PRIVATE TOLLAVINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(tollavine_picture_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endif()
+
+# The content generator's contrast check of the exit marker and the radar
+# blips against what they are drawn over, where Debian's python3 has numpy
+# and PIL (python3-numpy, python3-pil) to run it.
+find_program(TOLLAVINE_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(TOLLAVINE_SYSTEM_PYTHON)
+  execute_process(COMMAND ${TOLLAVINE_SYSTEM_PYTHON} -c "import numpy, PIL"
+    RESULT_VARIABLE TOLLAVINE_PYTHON_IMAGING OUTPUT_QUIET ERROR_QUIET)
+  if(TOLLAVINE_PYTHON_IMAGING EQUAL 0)
+    add_test(NAME content.contrast COMMAND ${TOLLAVINE_SYSTEM_PYTHON}
+      ${CMAKE_SOURCE_DIR}/tools/content/contrast.py --bin ${CMAKE_SOURCE_DIR}/bin)
+  endif()
+endif()

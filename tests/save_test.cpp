@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
 #include "platform/fake.h"
 #include "platform/platform.h"
 #include "play/player.h"
 #include "save/save.h"
+#include "shell/game.h"
 #include "tests/support.h"
 
 namespace {
@@ -75,6 +81,59 @@ TEST(SaveRecords, FailedWriteLeavesTheOldFileIntact) {
     SaveData back;
     readSaveFile(back);
     EXPECT_EQ(back.mapNumber, 4);
+}
+
+TEST(SaveRecords, StartRemovesWhatAKilledWriteLeftBehind) {
+    // A write killed between creating its temporary file and the rename
+    // leaves the temporary file; the saves themselves are whole.
+    FakeContent content;
+    const std::string saved = int32Bytes({1, 2400, 1000});
+    for (const char* name : {"option.dat", "galary.dat", "data.dat"}) {
+        content.write(std::string("bin/dat/") + name, saved);
+        content.write(std::string("bin/dat/") + name + ".tmp", "torn");
+    }
+    content.write("bin/dat/notes.tmp", "not ours");
+    auto game = std::make_unique<Game>();
+    startUp(*game);
+    for (const char* name : {"option.dat", "galary.dat", "data.dat"}) {
+        bool left = true;
+        content.read(std::string("bin/dat/") + name + ".tmp", &left);
+        EXPECT_FALSE(left) << name;
+        EXPECT_EQ(content.read(std::string("bin/dat/") + name), saved) << name;
+    }
+    bool other = false;
+    content.read("bin/dat/notes.tmp", &other);
+    EXPECT_TRUE(other) << "only the saves' own temporary files go";
+    EXPECT_EQ(platRemoveStaleWrite(kSaveFile), 0) << "nothing left is no failure";
+}
+
+TEST(SaveRecords, EachFilesFailedWriteIsToldOnceWithItsPathAndWhy) {
+    FakeContent content;
+    PersistentData data;
+    struct Case {
+        int (*write)(PersistentData&);
+        const char* file;
+    };
+    const Case cases[] = {{writeOptions, "option.dat"}, {writeGallery, "galary.dat"},
+                          {writeSave, "data.dat"}};
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i) {
+            fakeFailNextWrite(0);
+            EXPECT_NE(c.write(data), 0) << c.file;
+        }
+    }
+    // A write that works says nothing.
+    EXPECT_EQ(writeOptions(data), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const Case& c : cases) {
+        const std::string line = "cannot write " + content.root.path + "/bin/dat/" + c.file;
+        const size_t at = said.find(line);
+        EXPECT_NE(at, std::string::npos) << said;
+        EXPECT_EQ(at, said.rfind(line)) << said;
+    }
+    EXPECT_NE(said.find(std::strerror(ENOSPC)), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
 }
 
 TEST(SaveRecords, NewGameResetAndMirroredFields) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/fake.h"
+#include "platform/platform.h"
 #include "shell/game.h"
 #include "tests/support.h"
 
@@ -21,6 +22,28 @@ TEST_F(SceneMachineTest, BootRunsOneFrameThenTitle) {
     // Start-up loaded the whole catalogue: 219 images, then 13 sounds.
     EXPECT_EQ(fakeCallsOf(FakeOp::LoadImage).size(), 219u);
     EXPECT_EQ(fakeCallsOf(FakeOp::LoadSound).size(), 13u);
+}
+
+TEST_F(SceneMachineTest, StartShowsAWhiteFrameFromBeforeTheWindowOpens) {
+    PlatformConfig config;
+    config.contentRoot = content.root.path;
+    fakeClearCalls();
+    EXPECT_EQ(startGame(*game, config), -1);
+    const std::vector<FakeCall>& calls = fakeCalls();
+    ASSERT_GE(calls.size(), 3u);
+    // White is set first, the platform starts, every asset loads, and the
+    // one present shows that white frame: nothing clears or draws between.
+    EXPECT_EQ(calls[0].op, FakeOp::BackgroundColor);
+    EXPECT_EQ(calls[0].a + calls[0].b + calls[0].c, 3 * 255);
+    EXPECT_EQ(calls[1].op, FakeOp::Init);
+    EXPECT_EQ(calls.back().op, FakeOp::Present);
+    for (size_t i = 2; i + 1 < calls.size(); ++i)
+        EXPECT_TRUE(calls[i].op == FakeOp::LoadImage || calls[i].op == FakeOp::LoadSound ||
+                    calls[i].op == FakeOp::SoundVolume)
+            << "call " << i;
+    EXPECT_EQ(fakeCallsOf(FakeOp::LoadImage).size(), 219u);
+    EXPECT_EQ(game->session.scene, Boot);
+    EXPECT_EQ(game->session.firstBoot, 1);
 }
 
 TEST_F(SceneMachineTest, EscapeEndsBeforeTheSceneRuns) {

@@ -140,17 +140,23 @@ TEST(FramePacer, ASlightlyLateFrameKeepsTheScheduleAStallStartsANewOne) {
 TEST(WindowToScreen, MapsWindowPointsOntoTheScreenWhateverTheScale) {
     struct Case {
         int winW, winH, outW, outH, wx, wy, sx, sy;
+        bool onPicture;
         const char* what;
     };
     const Case cases[] = {
-        {1024, 768, 1024, 768, 0, 0, 0, 0, "one to one, corner"},
-        {1024, 768, 1024, 768, 1023, 767, 1023, 767, "one to one, far corner"},
-        {1024, 768, 2048, 1536, 512, 384, 512, 384, "high-density drawable"},
-        {2048, 1536, 2048, 1536, 1024, 768, 512, 384, "window doubled"},
-        {1280, 768, 1280, 768, 128, 0, 0, 0, "pillarboxed, left edge of the picture"},
-        {1280, 768, 1280, 768, 1151, 767, 1023, 767, "pillarboxed, right edge"},
-        {1280, 768, 1280, 768, 10, 10, -118, 10, "pillarboxed, on the bar"},
-        {1024, 1024, 1024, 1024, 512, 128, 512, 0, "letterboxed"},
+        {1024, 768, 1024, 768, 0, 0, 0, 0, true, "one to one, corner"},
+        {1024, 768, 1024, 768, 1023, 767, 1023, 767, true, "one to one, far corner"},
+        {1024, 768, 2048, 1536, 512, 384, 512, 384, true, "high-density drawable"},
+        {2048, 1536, 2048, 1536, 1024, 768, 512, 384, true, "window doubled"},
+        {1280, 768, 1280, 768, 128, 0, 0, 0, true, "pillarboxed, left edge of the picture"},
+        {1280, 768, 1280, 768, 1151, 767, 1023, 767, true, "pillarboxed, right edge"},
+        {1280, 768, 1280, 768, 10, 10, -118, 10, false, "pillarboxed, on the bar"},
+        {1280, 768, 1280, 768, 127, 300, -1, 300, false, "pillarboxed, last pixel of the bar"},
+        {1280, 768, 1280, 768, 1152, 300, 1024, 300, false, "pillarboxed, right bar"},
+        {1024, 1024, 1024, 1024, 512, 128, 512, 0, true, "letterboxed"},
+        {1024, 1024, 1024, 1024, 512, 896, 512, 768, false, "letterboxed, bottom bar"},
+        {1366, 768, 1366, 768, 1194, 700, 1023, 700, true, "1366 wide, odd bars"},
+        {1366, 768, 1366, 768, 1195, 700, 1024, 700, false, "1366 wide, right bar"},
     };
     for (const Case& c : cases) {
         ViewRect v = fitView(c.outW, c.outH, 1024, 768);
@@ -158,7 +164,78 @@ TEST(WindowToScreen, MapsWindowPointsOntoTheScreenWhateverTheScale) {
         windowToScreen(c.wx, c.wy, c.winW, c.winH, c.outW, c.outH, v, 1024, 768, &sx, &sy);
         EXPECT_EQ(sx, c.sx) << c.what;
         EXPECT_EQ(sy, c.sy) << c.what;
+        EXPECT_EQ(onScreen(sx, sy, 1024, 768), c.onPicture) << c.what;
     }
+}
+
+TEST(FirstWindowSize, LargestWholeScaleThatFitsElseShrunkWithTheAspectKept) {
+    struct Case {
+        int spaceW, spaceH;
+        WindowSize remembered;
+        int w, h;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1366, 768, {}, 1024, 768, "1366 x 768 without decorations: exactly scale 1"},
+        {1366, 728, {}, 970, 728, "1366 x 768 less a title bar: shrunk"},
+        {800, 600, {}, 800, 600, "800 x 600: shrunk, same aspect"},
+        {1920, 1050, {}, 1024, 768, "full HD: scale 1 (scale 2 is too tall)"},
+        {2560, 1400, {}, 1024, 768, "1440p less a panel: scale 1"},
+        {3840, 2100, {}, 2048, 1536, "4K: scale 2"},
+        {7680, 4300, {}, 5120, 3840, "8K: scale 5"},
+        {1000, 2000, {}, 1000, 750, "a tall space: as wide as it goes"},
+        {1366, 768, {1200, 700}, 1200, 700, "a remembered size that fits"},
+        {800, 600, {1200, 700}, 800, 600, "a remembered size too large now"},
+        {0, 0, {}, 1024, 768, "no display known: the picture as it is"},
+        {-5, 600, {}, 1024, 768, "nonsense space: the picture as it is"},
+    };
+    for (const Case& c : cases) {
+        const WindowSize s = firstWindowSize(c.spaceW, c.spaceH, c.remembered, 1024, 768);
+        EXPECT_EQ(s.w, c.w) << c.what;
+        EXPECT_EQ(s.h, c.h) << c.what;
+    }
+}
+
+TEST(WindowSettings, WrittenTextReadsBackAndDamageGivesDefaults) {
+    const WindowSettings kept{1200, 900, 1, 2};
+    WindowSettings back;
+    ASSERT_TRUE(parseWindowSettings(formatWindowSettings(kept), &back));
+    EXPECT_EQ(back.width, 1200);
+    EXPECT_EQ(back.height, 900);
+    EXPECT_EQ(back.fullscreen, 1);
+    EXPECT_EQ(back.display, 2);
+
+    // Written by hand: CR LF, comments, any order, keys left out.
+    ASSERT_TRUE(parseWindowSettings("# mine\r\nfullscreen 1\r\n\r\n", &back));
+    EXPECT_EQ(back.width, 0);
+    EXPECT_EQ(back.fullscreen, 1);
+    ASSERT_TRUE(parseWindowSettings("", &back));
+    EXPECT_EQ(back.fullscreen, 0);
+
+    const char* damaged[] = {
+        "width 1200\n",                      // one side of the size
+        "width 1200\nheight -1\n",          // negative
+        "width 99999999\nheight 10\n",      // too large
+        "width 12OO\nheight 900\n",         // not a number
+        "width 1200 \nheight 900\n",        // trailing blank
+        "width\n",                           // no value
+        "fullscreen 2\n",                    // neither on nor off
+        "zoom 3\n",                          // unknown key
+        "\x01\x02\x03\x04\x05\x06\x07",  // not text at all
+    };
+    for (const char* text : damaged) {
+        WindowSettings s{5, 5, 1, 1};
+        EXPECT_FALSE(parseWindowSettings(text, &s)) << text;
+        EXPECT_EQ(s.width + s.height + s.fullscreen + s.display, 0) << text;
+    }
+}
+
+TEST(DisplayDriverList, NeverTheInvisibleDriversAndWaylandOnlyInASession) {
+    const std::vector<std::string> debian = {"x11", "wayland", "KMSDRM", "offscreen", "dummy",
+                                             "evdev"};
+    EXPECT_EQ(displayDriverList(debian, true), "x11,wayland,KMSDRM");
+    EXPECT_EQ(displayDriverList(debian, false), "x11,KMSDRM");
+    EXPECT_EQ(displayDriverList({"offscreen", "dummy"}, true), "");
 }
 
 TEST(FitView, KeepsTheAspectAndCentres) {

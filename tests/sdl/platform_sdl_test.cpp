@@ -775,6 +775,53 @@ TEST_F(SdlPlatformTest, ScriptedInputReplacesTheLiveInput) {
     EXPECT_EQ(platProcessMessages(), 0);
 }
 
+TEST_F(SdlPlatformTest, TheFirstFrameIsTheColourSetBeforeTheStart) {
+    platShutdown();
+    platSetBackgroundColor(255, 255, 255);
+    PlatformConfig config;
+    config.contentRoot = root.string();
+    config.headless = 1;
+    ASSERT_EQ(platInit(config), 0);
+    takeShot();
+    for (auto [x, y] : {std::pair{0, 0}, {1023, 0}, {512, 384}, {0, 767}, {1023, 767}})
+        EXPECT_RGB(at(x, y), 255, 255, 255, 0);
+}
+
+// A key going down, as the window system would send it.
+void pushKey(SDL_Scancode key, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = key;
+    e.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+TEST_F(SdlPlatformTest, EnterAndSpaceDecideBackspaceCancelsAltEnterDoesNeither) {
+    struct Case {
+        SDL_Scancode key;
+        Uint16 mod;
+        int bits;
+        const char* what;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_Z, KMOD_NONE, 0x10, "Z"},
+        {SDL_SCANCODE_RETURN, KMOD_NONE, 0x10, "Enter"},
+        {SDL_SCANCODE_KP_ENTER, KMOD_NONE, 0x10, "keypad Enter"},
+        {SDL_SCANCODE_SPACE, KMOD_NONE, 0x10, "Space"},
+        {SDL_SCANCODE_X, KMOD_NONE, 0x20, "X"},
+        {SDL_SCANCODE_BACKSPACE, KMOD_NONE, 0x20, "Backspace"},
+        {SDL_SCANCODE_RETURN, KMOD_LALT, 0, "Alt+Enter: fullscreen only"},
+        {SDL_SCANCODE_F11, KMOD_NONE, 0, "F11: fullscreen only"},
+        {SDL_SCANCODE_Q, KMOD_NONE, 0, "another key"},
+    };
+    for (const Case& c : cases) {
+        pushKey(c.key, c.mod);
+        EXPECT_EQ(platProcessMessages(), 0);
+        EXPECT_EQ(platPadBits(), c.bits) << c.what;
+    }
+}
+
 TEST_F(SdlPlatformTest, SeededRandomNumbersRepeatAfterARestart) {
     std::vector<int> first;
     for (int i = 0; i < 50; ++i) first.push_back(platRandom(9));

@@ -9,8 +9,10 @@ loader's rules are replayed here), keep every swimmable cell enclosed and
 join their tile edges; that every exit has a link and a way back, arrivals
 land in open water away from exits; that the event table gives the fixed
 event numbers their roles; that scripts are well-formed five-line pages that
-fit the message window and name pictures that exist. --route prints the
-path lengths of the route in ROUTE.md. Exit status 1 on any error.
+fit the message window and name pictures that exist; and (with numpy and
+PIL) that the exit marker and the radar blips stand out (contrast.py).
+--route prints the path lengths of the route in ROUTE.md. Exit status 1 on
+any error.
 """
 import argparse
 import collections
@@ -88,7 +90,7 @@ def catalogue():
         c.append((f"pic/p/{st}.png", (260, 200), None))
         c.append((f"pic/p/re/{st}.png", (260, 200), None))
     c += [(f"pic/e/sd/{st}.png", None, None) for st in SPRITE_STEMS]
-    c += [(f"pic/sys/ac0{i}.png", (120, 120), None) for i in (1, 2, 3)]
+    c += [(f"pic/sys/ac0{i}.png", (320, 320), None) for i in (1, 2, 3)]
     c.append(("pic/icon.png", (64, 64), None))
     return c
 
@@ -594,6 +596,7 @@ def main():
     if "05.txt" in maps:
         m, p = maps["05.txt"]
         check_arrival("event 3 (carried to map 5)", m, p, (1362, 854), (6, 4))
+    check_contrast(b)
     if args.route:
         route(maps)
     for w in WARNINGS:
@@ -604,17 +607,26 @@ def main():
     return 1 if ERRORS else 0
 
 
+def check_contrast(b):
+    try:
+        import contrast
+    except ImportError:
+        warn("contrast of the exit marker and the radar blips not checked: needs python3-numpy and python3-pil")
+        return
+    contrast.run(b, err)
+
+
 # Waypoints of the route in ROUTE.md: map file and cells to pass in order.
 ROUTE = [
-    ("01.txt", [(14, 6), (20, 7), (36, 11)]),
-    ("02.txt", [(6, 8), (21, 13), (31, 7), (27, 20)]),
-    ("03.txt", [(7, 9), (4, 11), (22, 15), (22, 22)]),
-    ("04.txt", [(8, 5), (4, 5), (4, 27), (8, 27)]),
-    ("05.txt", [(6, 4), (6, 3), (10, 7), (22, 6), (30, 17), (31, 2)]),
-    ("04.txt", [(6, 31), (4, 31), (4, 2), (8, 2)]),
-    ("03.txt", [(22, 13), (7, 9), (6, 2)]),
-    ("02.txt", [(27, 14), (3, 7)]),
-    ("11.txt", [(35, 8), (12, 9), (12, 14), (17, 18)]),
+    ("01.txt", [(14, 6), (22, 7), (22, 9), (27, 11)]),
+    ("02.txt", [(8, 7), (16, 11), (34, 8), (30, 13), (34, 18)]),
+    ("03.txt", [(7, 9), (6, 11), (18, 9), (22, 16), (28, 22)]),
+    ("04.txt", [(8, 5), (13, 28)]),
+    ("05.txt", [(6, 4), (6, 3), (8, 5), (22, 3), (23, 17), (31, 2)]),
+    ("04.txt", [(6, 29), (7, 2)]),
+    ("03.txt", [(24, 18), (22, 16), (18, 9), (6, 2)]),
+    ("02.txt", [(34, 15), (3, 7)]),
+    ("11.txt", [(21, 11), (22, 8), (14, 9), (19, 17)]),
 ]
 
 

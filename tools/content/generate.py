@@ -14,6 +14,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import contrast  # noqa: E402
 import encode_text  # noqa: E402
 import gfx  # noqa: E402
 import hud  # noqa: E402
@@ -64,6 +65,13 @@ def main():
             sound.make_all(out)
         elif p == "font":
             copy_font(out)
+    if "hud" in parts:
+        # the way-finding signs must stand out from what they are drawn over
+        failures = []
+        if not contrast.run(out, failures.append, verbose=True):
+            for f in failures:
+                print("error:", f)
+            sys.exit(1)
 
 
 if __name__ == "__main__":

@@ -11,6 +11,17 @@ W, H = 1024, 768
 RADAR_POS = (780, 35)
 RADAR_CENTRE = (843, 100)   # screen point of the swimmer on the radar
 RADAR_R = 62
+# Light mask of each lamp level: clear within r_in of the swimmer, darkest
+# (alpha amax) from r_out on. The darkest stays short of black so that a lit
+# exit marker still glimmers through it.
+LIGHT_LEVELS = ((120, 290, 204), (170, 360, 202), (230, 440, 200), (300, 540, 200))
+RADAR_FACE = (118, 190, 150, 255)   # pale sonar green, between the blips' lightnesses
+RADAR_GRID = (142, 206, 172, 255)   # drawn opaque: lines do not blend on a canvas
+RADAR_RIM = (10, 24, 30, 235)
+BEACON = (150, 255, 236)         # sea-glass light: stays bright over the blue water
+BEACON_CORE = (214, 255, 248)
+BEACON_GLOW = (90, 230, 255)
+MARKER_SIZE = 320   # the exit marker; the screen draws it only within 170 px of the view
 
 
 def background():
@@ -31,7 +42,7 @@ def background():
 
 def light_mask(level):
     """Darkness around a lit circle at the screen centre; the radar stays readable."""
-    r_in, r_out, amax = ((120, 290, 236), (170, 360, 228), (230, 440, 218), (300, 540, 206))[level]
+    r_in, r_out, amax = LIGHT_LEVELS[level]
     yy, xx = np.mgrid[0:H, 0:W].astype(np.float64)
     d = np.sqrt((xx - 512) ** 2 + ((yy - 384) * 1.08) ** 2)
     t = np.clip((d - r_in) / (r_out - r_in), 0, 1)
@@ -79,16 +90,19 @@ def bubble():
 
 
 def radar():
+    """A pale sonar face with a dark rim: the blips (exits pure blue, objects
+    yellow and red) are small dots, and each of the three must differ from the
+    face in lightness as well as in hue (contrast.py measures it)."""
     cx, cy = RADAR_CENTRE[0] - RADAR_POS[0], RADAR_CENTRE[1] - RADAR_POS[1]
     c = gfx.Canvas(130, 132)
-    c.circle(cx, cy, RADAR_R + 3, (10, 24, 30, 230), (150, 210, 220, 255), 2.5)
-    c.circle(cx, cy, RADAR_R, (8, 50, 44, 200))
+    c.circle(cx, cy, RADAR_R + 3, RADAR_RIM, (150, 210, 220, 255), 2.5)
+    c.circle(cx, cy, RADAR_R - 1, RADAR_FACE)
+    # a little lighter towards the middle, like a lit screen
+    c.img.alpha_composite(gfx.glow(130, 132, cx, cy, RADAR_R, (150, 205, 185), 0.35).resize(c.img.size))
     for r in (RADAR_R * 0.33, RADAR_R * 0.66):
-        c.circle(cx, cy, r, None, (60, 170, 130, 150), 1)
-    c.line([(cx - RADAR_R, cy), (cx + RADAR_R, cy)], (60, 170, 130, 130), 1)
-    c.line([(cx, cy - RADAR_R), (cx, cy + RADAR_R)], (60, 170, 130, 130), 1)
-    # the swimmer's own place
-    c.poly([(cx, cy - 5), (cx + 4, cy + 4), (cx - 4, cy + 4)], (200, 255, 220, 230))
+        c.circle(cx, cy, r, None, RADAR_GRID, 1)
+    c.line([(cx - RADAR_R + 2, cy), (cx + RADAR_R - 2, cy)], RADAR_GRID, 1)
+    c.line([(cx, cy - RADAR_R + 2), (cx, cy + RADAR_R - 2)], RADAR_GRID, 1)
     return c.result()
 
 
@@ -128,16 +142,38 @@ def oxygen_frame():
 
 
 def exit_marker(frame):
-    """Arrow pointing up; the game turns it to the exit's direction."""
-    size = 120
-    c = gfx.Canvas(size, size)
-    pulse = (0.8, 1.0, 1.2)[frame]
-    g = gfx.glow(size, size, 60, 60, 56 * pulse, (120, 240, 255), 0.6)
-    c.img.alpha_composite(g.resize(c.img.size))
-    for k, dy in enumerate((0, 26)):
-        a = 255 - k * 70
-        pts = [(60, 14 + dy), (96, 50 + dy), (82, 60 + dy), (60, 38 + dy), (38, 60 + dy), (24, 50 + dy)]
-        c.poly(pts, (200, 250, 255, a), (255, 255, 255, a), 2)
+    """The beacon of an exit, pointing up; the game turns it to the exit's
+    direction and draws it at alpha 130 under the light mask, cycling the
+    frames 1 2 1 0 (a third of a second each). It is a breathing ring of
+    light with a stack of chevrons that nudges forward on the bright frames.
+    The ring's radius keeps it inside the 170 pixels around the exit where
+    the screen draws it, so it never pops in at the edge; as the exit
+    triggers within 340 pixels of the swimmer, its near side always reaches
+    into the lamp's light."""
+    s = MARKER_SIZE
+    m = s / 2
+    p = frame / 2.0                     # 0 resting, 1 brightest
+    lead = 14 * p                       # the chevrons nudge forward as the ring swells
+    ring = 116 + 28 * p
+    chevrons = [(m - 36 - lead + 32 * k, a) for k, a in enumerate((255, 235, 205))]
+
+    def shapes(c, colour, grow):
+        c.circle(m, m, ring, None, colour, 10 + grow)
+        c.circle(m, m, 74, None, colour, 5 + grow)
+        for y, a in chevrons:
+            c.line([(m - 48, y + 42), (m, y - 6), (m + 48, y + 42)], colour[:3] + (a,), 17 + grow)
+
+    c = gfx.Canvas(s, s)
+    c.img.alpha_composite(gfx.glow(s, s, m, m, 150, BEACON_GLOW, 0.35 + 0.3 * p).resize(c.img.size))
+    halo = gfx.Canvas(s, s)
+    shapes(halo, BEACON_GLOW + (255,), 10)
+    halo.blur(7)
+    c.img.alpha_composite(halo.img)
+    shapes(c, BEACON + (255,), 0)
+    # a white-hot line along the middle of each stroke
+    c.circle(m, m, ring - 3, None, BEACON_CORE + (255,), 4)   # outlines grow inwards
+    for y, a in chevrons:
+        c.line([(m - 46, y + 40), (m, y - 6), (m + 46, y + 40)], BEACON_CORE + (a,), 6)
     return c.result()
 
 

@@ -26,6 +26,8 @@ enum class StepKind {
     Touch,     // swim to an event object until a scene starts
     Exit,      // swim through the exit in a cell to the next map
     Breathe,   // rise into a surface cell and float there until oxygen is full
+    Visit,     // swim into a cell, to look at what is there
+    Refill,    // touch an object that fills the air, until it is full
     Drain,     // swim to a cell and stroke on the spot until the air runs out
     Title,     // let the run end and wait for the title
 };
@@ -33,7 +35,7 @@ enum class StepKind {
 struct Step {
     StepKind kind;
     int map;        // map the step is played on (0: any)
-    int event;      // Touch: the object; Drain: the scene that ends it
+    int event;      // Touch, Refill: the object; Drain: the scene that ends it
     int doneScene;  // Touch: the scene whose start completes the step
     int col, row;   // Exit, Breathe, Drain: the target cell
     int nextMap;    // Exit: the map it leads to
@@ -50,6 +52,12 @@ Step exitTo(int map, int col, int row, int nextMap, const char* note) {
 Step breathe(int map, int col, int row, const char* note) {
     return {StepKind::Breathe, map, -1, 0, col, row, 0, note};
 }
+Step visit(int map, int col, int row, const char* note) {
+    return {StepKind::Visit, map, -1, 0, col, row, 0, note};
+}
+Step refill(int map, int event, const char* note) {
+    return {StepKind::Refill, map, event, 0, 0, 0, 0, note};
+}
 Step drain(int map, int col, int row, int endScene, const char* note) {
     return {StepKind::Drain, map, endScene, 0, col, row, 0, note};
 }
@@ -60,7 +68,7 @@ std::vector<Step> toTheLamp() {
     return {
         newGame(),
         touch(1, 1, "map 1: the inscription"),
-        exitTo(1, 36, 11, 2, "map 1: east hall, exit to map 2"),
+        exitTo(1, 27, 11, 2, "map 1: down the step, exit to map 2"),
         touch(2, 4, "map 2: the old lamp (oxygen halved)"),
     };
 }
@@ -71,16 +79,16 @@ std::vector<Step> playthroughPlan() {
     std::vector<Step> plan = toTheLamp();
     plan.insert(plan.end(), {
         touch(2, 7, "map 2: the turtle"),
-        exitTo(2, 27, 20, 3, "map 2: down the gap, exit to map 3"),
+        exitTo(2, 34, 18, 3, "map 2: down the shaft, exit to map 3"),
         touch(3, 12, "map 3: the clam"),
-        exitTo(3, 22, 22, 4, "map 3: down the shaft, exit to map 4"),
+        exitTo(3, 28, 22, 4, "map 3: down the winding shaft, exit to map 4"),
         touch(4, 6, "map 4: the sea-fireflies take the air (scene 3)", 3),
         breathe(5, 6, 3, "map 5: breathe under the chimney"),
         touch(5, 9, "map 5: the lantern fish"),
         touch(5, 11, "map 5: the bell"),
         touch(5, 13, "map 5: the gate stone"),
         exitTo(5, 31, 2, 4, "map 5: up the shaft, exit to map 4"),
-        exitTo(4, 8, 2, 3, "map 4: up, clear of the fireflies, exit to map 3"),
+        exitTo(4, 7, 2, 3, "map 4: up, clear of the fireflies, exit to map 3"),
         exitTo(3, 6, 2, 2, "map 3: west and up, exit to map 2"),
         exitTo(2, 3, 7, 1, "map 2: west, exit to map 1 (now 11.txt)"),
         touch(1, 16, "map 1: the heart of water"),
@@ -94,10 +102,52 @@ std::vector<Step> playthroughPlan() {
 std::vector<Step> gameoverPlan() {
     std::vector<Step> plan = toTheLamp();
     plan.insert(plan.end(), {
-        drain(2, 21, 16, 10, "map 2: stroke on the hall floor until the air is gone"),
+        drain(2, 19, 11, 10, "map 2: stroke on the hall floor until the air is gone"),
         backToTitle(),
     });
     return plan;
+}
+
+// A first-time player's way through the same adventure: a look at each air
+// pocket and spring on the way, the lamp after the turtle, a breath at every
+// chimney passed. The recording is kept in docs/newcomer/ with screenshots
+// of each map's first view and of the last seconds before each exit.
+std::vector<Step> newcomerPlan() {
+    return {
+        newGame(),
+        breathe(1, 14, 5, "map 1: up into the entrance pool"),
+        refill(1, 2, "map 1: over to the bubbles of the air spring"),
+        touch(1, 1, "map 1: the inscription"),
+        visit(1, 22, 9, "map 1: down the step"),
+        exitTo(1, 27, 11, 2, "map 1: along the gallery to the beacon, exit to map 2"),
+        breathe(2, 7, 5, "map 2: a breath in the little chimney"),
+        visit(2, 18, 7, "map 2: into the hall of air"),
+        breathe(2, 20, 3, "map 2: up to the dome"),
+        visit(2, 28, 5, "map 2: along the dome, between the pillars"),
+        touch(2, 7, "map 2: the turtle comes"),
+        touch(2, 4, "map 2: back west to the old lamp (oxygen halved)"),
+        refill(2, 2, "map 2: down the steps to the air spring"),
+        exitTo(2, 34, 18, 3, "map 2: down the shaft, exit to map 3"),
+        touch(3, 12, "map 3: the clam in sight"),
+        visit(3, 18, 9, "map 3: east through the corridor"),
+        breathe(3, 27, 4, "map 3: a breath under the chimney"),
+        refill(3, 2, "map 3: the air spring by the way down"),
+        exitTo(3, 28, 22, 4, "map 3: down past the sleeping eel, exit to map 4"),
+        touch(4, 6, "map 4: down between the shelves; the fireflies take the air (scene 3)", 3),
+        breathe(5, 6, 3, "map 5: breathe under the chimney"),
+        touch(5, 9, "map 5: the lantern fish"),
+        touch(5, 11, "map 5: the bell under the vault"),
+        refill(5, 2, "map 5: the air spring"),
+        touch(5, 13, "map 5: the gate stone in the floor"),
+        exitTo(5, 31, 2, 4, "map 5: up the shaft, exit to map 4"),
+        exitTo(4, 7, 2, 3, "map 4: up between the shelves, clear of the fireflies, exit to map 3"),
+        breathe(3, 27, 4, "map 3: a breath under the chimney"),
+        exitTo(3, 6, 2, 2, "map 3: west and up, exit to map 2"),
+        breathe(2, 30, 3, "map 2: up to the dome"),
+        exitTo(2, 3, 7, 1, "map 2: west, exit to map 1 (now 11.txt)"),
+        touch(1, 16, "map 1: down the new shaft to the heart of water"),
+        backToTitle(),
+    };
 }
 
 // --- the swimmer's view of the map ----------------------------------------------
@@ -224,14 +274,17 @@ bool clearLine(const Terrain& t, Point a, Point b) {
 }
 
 // The point to swim straight at: the goal itself when it is in sight, else
-// the farthest cell of the shortest way that is.
-bool aimPoint(const Terrain& t, Point from, Point goal, Point* aim) {
+// the farthest cell of the shortest way that is. *hop is set when the
+// swimmer is off the way and the aim is only the nearest cell back on it.
+bool aimPoint(const Terrain& t, Point from, Point goal, Point* aim, bool* hop) {
     const std::vector<int> dist = distanceField(t);
     int c = cellOf(from.x), r = cellOf(from.y);
     if (c < 0 || r < 0 || c >= kMapSize || r >= kMapSize) return false;
-    if (dist[c * kMapSize + r] == -1) {
-        // Off the way (pushed into a keep-out margin, say): head for the
-        // nearest cell that is on it.
+    *hop = dist[c * kMapSize + r] == -1;
+    if (*hop) {
+        // Off the way (pushed into a keep-out margin, or floating in a
+        // surface cell after a breath): head for the nearest cell that is
+        // on it.
         int best = -1;
         for (int dc = -2; dc <= 2; ++dc)
             for (int dr = -2; dr <= 2; ++dr) {
@@ -348,7 +401,8 @@ int swimTowards(Pilot& p, const Game& g, const Terrain& t, Point goal, bool movi
     const PlayState& s = g.play;
     const Point at = swimmerPoint(g);
     Point aim;
-    if (!aimPoint(t, at, goal, &aim)) {
+    bool hop = false;
+    if (!aimPoint(t, at, goal, &aim, &hop)) {
         p.failed = true;
         p.failure = "no way to the goal from cell (" + std::to_string(cellOf(at.x)) + ", " +
                     std::to_string(cellOf(at.y)) + ")";
@@ -358,7 +412,10 @@ int swimTowards(Pilot& p, const Game& g, const Terrain& t, Point goal, bool movi
     int wantFacing = s.facing;
     if (dx > 8) wantFacing = 4;
     else if (dx < -8) wantFacing = 2;
-    const int wantTilt = pitchTowards(dx, dy, s.tilt, distance(at, goal) < 400);
+    // Straight at a near goal, and at the nearest cell back on the way: the
+    // pitch that gains most could run along a wall (a level stroke from a
+    // surface cell stays in it) and never get there.
+    const int wantTilt = pitchTowards(dx, dy, s.tilt, hop || distance(at, goal) < 400);
 
     int bits = 0;
     const bool canSteer = s.strokeTimer == 0 || s.strokeTimer > 135;
@@ -428,7 +485,8 @@ int playKeys(Pilot& p, const Game& g, FILE* log) {
     const Point at = swimmerPoint(g);
     const int col = cellOf(at.x), row = cellOf(at.y);
     switch (step.kind) {
-    case StepKind::Touch: {
+    case StepKind::Touch:
+    case StepKind::Refill: {
         const int i = findEventRow(g.events, step.event);
         if (i < 0 || g.events.rows[i].onMap != 1) {
             p.failed = true;
@@ -437,6 +495,11 @@ int playKeys(Pilot& p, const Game& g, FILE* log) {
         }
         const EventRecord& r = g.events.rows[i];
         const Point goal{r.posX, r.posY};
+        if (step.kind == StepKind::Refill && distance(at, goal) < r.touchRadius &&
+            g.player.oxygen >= g.player.oxygenMax) {
+            nextStep(p, g, log);
+            return 0;
+        }
         const Terrain t = terrainFor(g, step, cellOf(goal.x), cellOf(goal.y));
         // A chaser that has seen the swimmer comes by itself: hold still when
         // it is close, so that a lasting touch lasts.
@@ -460,6 +523,14 @@ int playKeys(Pilot& p, const Game& g, FILE* log) {
         int bits = swimTowards(p, g, t, cellCentre(step.col, step.row), !there);
         if (there) bits = (g.play.strokeTimer == 0 || g.play.strokeTimer > 135) ? kUp : 0;
         return bits;
+    }
+    case StepKind::Visit: {
+        if (col == step.col && row == step.row) {
+            nextStep(p, g, log);
+            return 0;
+        }
+        const Terrain t = terrainFor(g, step, step.col, step.row);
+        return swimTowards(p, g, t, cellCentre(step.col, step.row), true);
     }
     case StepKind::Drain: {
         const Terrain t = terrainFor(g, step, step.col, step.row);
@@ -538,7 +609,7 @@ struct Recorder {
 };
 
 const char kUsage[] =
-    "usage: tollavine-autopilot playthrough|gameover --out FILE [--seed S] [--bin DIR]\n"
+    "usage: tollavine-autopilot playthrough|gameover|newcomer --out FILE [--seed S] [--bin DIR]\n"
     "                           [--max-frames N] [--verbose]\n"
     "Plays the route headless and writes its input recording; replay it with\n"
     "  tollavine-tool sim --seed S --input FILE\n";
@@ -576,6 +647,7 @@ int main(int argc, char** argv) {
     Pilot pilot;
     if (route == "playthrough") pilot.plan = playthroughPlan();
     else if (route == "gameover") pilot.plan = gameoverPlan();
+    else if (route == "newcomer") pilot.plan = newcomerPlan();
     else {
         std::fprintf(stderr, "tollavine-autopilot: unknown route '%s'\n%s", route.c_str(), kUsage);
         return 2;

@@ -6,18 +6,15 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/platform.h"
 #include "tools/tollavine-tool/tool.h"
 
 namespace fs = std::filesystem;
 
 std::string defaultBinDir() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path beside = exe.parent_path() / "bin";
-        if (fs::is_directory(beside, ec)) return beside.string();
-    }
-    return "bin";
+    // Where the game itself would look, the installed copy included.
+    const std::string root = platFindContentRoot();
+    return root.empty() ? std::string("bin") : (fs::path(root) / "bin").string();
 }
 
 std::string shownDefaultBin(const std::string& binDir) {

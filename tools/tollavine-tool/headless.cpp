@@ -162,16 +162,17 @@ int startHeadless(HeadlessRun& run, const std::string& binDir, const std::string
     config.seed = seed;
     config.sdlRenderer = run.sdlRenderer;
     config.fullFrames = run.fullFrames;
-    if (platInit(config) != 0) {
-        std::fprintf(stderr, "%s: the headless platform did not start\n", who);
+    run.game = std::make_unique<Game>();
+    run.code = startGame(*run.game, config);
+    if (run.code == 1) {
+        std::fprintf(stderr, "%s: the headless platform did not start: %s\n", who,
+                     platStartError());
+        run.game.reset();
         if (!run.tempDat.empty()) fs::remove_all(run.tempDat);
         run.tempDat.clear();
         return 1;
     }
-    run.game = std::make_unique<Game>();
-    startUp(*run.game);
     platSetScriptedInput(&run.input);
-    run.code = platPresent() != 0 ? 0 : -1;
     return 0;
 }
 

@@ -1,0 +1,30 @@
+# Tests of the game as a desktop program: the real window on an X display
+# (Xvfb; labelled xvfb, skipped where Xvfb is missing), and the program's
+# start, install and failures (labelled desktop).
+if(TARGET tollavine_platform_sdl)
+  find_package(X11)
+  if(X11_FOUND)
+    add_library(tollavine_xdisplay STATIC ${CMAKE_SOURCE_DIR}/tests/desktop/xdisplay.cpp)
+    target_include_directories(tollavine_xdisplay PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(tollavine_xdisplay PUBLIC X11::X11)
+
+    add_executable(tollavine_window_tests ${CMAKE_SOURCE_DIR}/tests/desktop/window_test.cpp)
+    target_link_libraries(tollavine_window_tests PRIVATE tollavine_platform_sdl tollavine_xdisplay
+      GTest::gtest GTest::gtest_main)
+    gtest_discover_tests(tollavine_window_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "xvfb."
+      PROPERTIES LABELS xvfb TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  endif()
+endif()
+
+# The program itself: install, start failures, no sound card.
+if(TARGET tollavine AND TARGET tollavine_xdisplay)
+  add_executable(tollavine_program_tests ${CMAKE_SOURCE_DIR}/tests/desktop/install_test.cpp)
+  target_link_libraries(tollavine_program_tests PRIVATE tollavine_xdisplay GTest::gtest
+    GTest::gtest_main)
+  target_compile_definitions(tollavine_program_tests PRIVATE
+    GAME_PROGRAM="$<TARGET_FILE:tollavine>" CMAKE_COMMAND="${CMAKE_COMMAND}"
+    BUILD_DIR="${CMAKE_BINARY_DIR}" SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  add_dependencies(tollavine_program_tests tollavine tollavine-tool tollavine_icons)
+  gtest_discover_tests(tollavine_program_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "desktop."
+    PROPERTIES LABELS desktop TIMEOUT 300)
+endif()

@@ -1,0 +1,290 @@
+// The game as a program on a machine: `cmake --install` into a temporary
+// prefix, the installed game run with its content read-only and a game
+// saved into the player's folder, and the starts that cannot go on (no
+// content, no display) or go on silent (no sound card). Runs needing a
+// display use a private Xvfb and are skipped where it is missing.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/desktop/xdisplay.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kAppId[] = "org.tollavine.Tollavine";
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool onPath(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A program started with changes to the environment (an empty value
+// removes the variable), in a folder, its standard error kept in a file.
+struct Program {
+    pid_t pid = -1;
+    fs::path errors;
+};
+
+Program start(const std::vector<std::string>& argv, const fs::path& folder,
+              const std::map<std::string, std::string>& env, const fs::path& errors) {
+    Program p;
+    p.errors = errors;
+    p.pid = ::fork();
+    if (p.pid != 0) return p;
+    // A sanitized build's leak report would add its summary to the output.
+    ::setenv("LSAN_OPTIONS", "print_suppressions=0", 0);
+    for (const auto& [name, value] : env) {
+        if (value.empty()) ::unsetenv(name.c_str());
+        else ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(err, 2);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+}
+
+// The exit code, or -1000 when it did not end in time (then it is killed).
+int finish(Program& p, int timeoutMs) {
+    int status = 0;
+    for (int waited = 0; waited < timeoutMs; waited += 20) {
+        if (::waitpid(p.pid, &status, WNOHANG) == p.pid) {
+            p.pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(p.pid, SIGKILL);
+    ::waitpid(p.pid, &status, 0);
+    p.pid = -1;
+    return -1000;
+}
+
+bool waitForFile(const fs::path& file, int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
+        if (fs::exists(file)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> pngSize(const fs::path& file) {
+    const std::string b = readFile(file);
+    if (b.size() < 24 || b.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto be32 = [&](size_t at) {
+        return (int(uint8_t(b[at])) << 24) | (int(uint8_t(b[at + 1])) << 16) |
+               (int(uint8_t(b[at + 2])) << 8) | int(uint8_t(b[at + 3]));
+    };
+    return {be32(16), be32(20)};
+}
+
+class DesktopProgramTest : public ::testing::Test {
+protected:
+    fs::path tmp;
+    XDisplayServer x;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/tollavine_install_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        tmp = pattern;
+        fs::create_directories(tmp / "empty");
+    }
+    void TearDown() override {
+        stopXDisplay(x);
+        std::error_code ec;
+        // Writable again, to be removed.
+        for (auto it = fs::recursive_directory_iterator(tmp, ec);
+             it != fs::recursive_directory_iterator(); it.increment(ec))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(tmp, ec);
+    }
+    bool display(int w, int h) {
+        if (!xvfbAvailable()) return false;
+        std::string why;
+        EXPECT_TRUE(startXDisplay(x, w, h, false, &why)) << why;
+        return x.display != nullptr;
+    }
+    // The game beside its own content folder, whose bin links to the
+    // repository's content but keeps its saves here.
+    std::string gameCopy() {
+        const fs::path game = tmp / "game";
+        fs::create_directories(game / "bin");
+        for (const char* part : {"pic", "m", "e", "sound", "font"})
+            fs::create_directory_symlink(fs::path(SOURCE_DIR) / "bin" / part, game / "bin" / part);
+        fs::copy_file(GAME_PROGRAM, game / "tollavine");
+        return (game / "tollavine").string();
+    }
+    // A key tapped as a player would: down for a few frames, then up.
+    void tap(Window window, unsigned long keysym) {
+        xKey(x.display, window, keysym, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        xKey(x.display, window, keysym, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    }
+};
+
+TEST_F(DesktopProgramTest, InstallPutsEverythingInPlaceAndTheInstalledGameSavesInThePlayersFolder) {
+    const fs::path prefix = tmp / "prefix";
+    const std::string install = std::string("\"") + CMAKE_COMMAND + "\" --install \"" +
+                                BUILD_DIR + "\" --prefix \"" + prefix.string() + "\" >/dev/null";
+    ASSERT_EQ(std::system(install.c_str()), 0) << install;
+
+    EXPECT_TRUE(fs::exists(prefix / "bin/tollavine"));
+    EXPECT_TRUE(fs::exists(prefix / "bin/tollavine-tool"));
+    EXPECT_TRUE(fs::exists(prefix / "share/tollavine/bin/m/mapping.txt"));
+    EXPECT_TRUE(fs::exists(prefix / "share/tollavine/bin/pic/icon.png"));
+    EXPECT_TRUE(fs::exists(prefix / "share/tollavine/bin/font/LICENSE-IPAfont.txt"));
+    EXPECT_FALSE(fs::exists(prefix / "share/tollavine/bin/dat"));  // no saves shipped
+    EXPECT_TRUE(fs::exists(prefix / "share/doc/tollavine/LICENSE"));
+    EXPECT_TRUE(fs::exists(prefix / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml")));
+    const std::string desktop =
+        readFile(prefix / "share/applications" / (std::string(kAppId) + ".desktop"));
+    EXPECT_NE(desktop.find("\nExec=tollavine\n"), std::string::npos) << desktop;
+    EXPECT_NE(desktop.find("\nIcon=" + std::string(kAppId) + "\n"), std::string::npos);
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const std::string side = std::to_string(size);
+        const fs::path icon = prefix / "share/icons/hicolor" / (side + "x" + side) / "apps" /
+                              (std::string(kAppId) + ".png");
+        EXPECT_EQ(pngSize(icon), std::make_pair(size, size)) << icon;
+    }
+
+    // Installed as root would have it: nothing in it can be written.
+    const fs::perms write =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    for (auto& entry : fs::recursive_directory_iterator(prefix / "share/tollavine"))
+        fs::permissions(entry.path(), write, fs::perm_options::remove);
+    fs::permissions(prefix / "share/tollavine", write, fs::perm_options::remove);
+
+    // The installed tool finds the installed content by itself.
+    Program tool = start({(prefix / "bin/tollavine-tool").string(), "events"}, tmp / "empty",
+                         {}, tmp / "tool.err");
+    EXPECT_EQ(finish(tool, 60000), 0) << readFile(tmp / "tool.err");
+
+    if (!display(1024, 768)) GTEST_SKIP() << "Xvfb is not installed: the installed game is not run";
+    const fs::path saves = tmp / "data/tollavine";
+    Program game = start({(prefix / "bin/tollavine").string()}, tmp / "empty",
+                         {{"XDG_DATA_HOME", (tmp / "data").string()},
+                          {"HOME", (tmp / "home").string()},
+                          {"DISPLAY", xDisplayName(x)},
+                          {"SDL_AUDIODRIVER", "dummy"}},
+                         tmp / "game.err");
+    // The title is up once Boot has written the options; only then is the
+    // window the one that stays (making a renderer may make it anew).
+    ASSERT_TRUE(waitForFile(saves / "option.dat", 20000)) << readFile(tmp / "game.err");
+    const Window window = findXWindow(x.display, "Tollavine", 20000);
+    ASSERT_NE(window, 0u) << readFile(tmp / "game.err");
+    // Each key waits until the game can have taken the one before: two taps
+    // within one frame would be one press, and a frame that loads a scene
+    // can be long on a busy machine.
+    // New game: the opening scene starts, unlocking its gallery entry.
+    for (int i = 0; i < 10 && readFile(saves / "galary.dat").substr(0, 1) != "\x01"; ++i)
+        tap(window, XK_z);
+    ASSERT_EQ(readFile(saves / "galary.dat").substr(0, 1), "\x01");
+    // Skip it: swimming (further A presses do nothing in the water).
+    for (int i = 0; i < 4; ++i) tap(window, XK_a);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    tap(window, XK_x);       // the pause menu
+    tap(window, XK_Return);  // save (Enter decides too)
+    tap(window, XK_space);   // yes (and Space)
+    EXPECT_TRUE(waitForFile(saves / "data.dat", 5000));
+    tap(window, XK_Escape);
+    EXPECT_EQ(finish(game, 10000), 0) << readFile(tmp / "game.err");
+
+    const std::string save = readFile(saves / "data.dat");
+    ASSERT_EQ(save.size(), 136u);
+    int32_t hasSave = 0;
+    std::memcpy(&hasSave, save.data() + 48, 4);
+    EXPECT_EQ(hasSave, 1);
+    EXPECT_TRUE(fs::exists(saves / "window.cfg"));
+    EXPECT_FALSE(fs::exists(prefix / "share/tollavine/bin/dat"));
+    EXPECT_TRUE(fs::is_empty(tmp / "empty"));
+}
+
+TEST_F(DesktopProgramTest, MetainfoPassesAppstreamValidation) {
+    if (!onPath("appstreamcli")) GTEST_SKIP() << "appstreamcli is not installed";
+    const std::string command = "appstreamcli validate --no-net \"" + std::string(SOURCE_DIR) +
+                                "/tools/desktop/" + kAppId + ".metainfo.xml\" > \"" +
+                                (tmp / "validate.txt").string() + "\" 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << readFile(tmp / "validate.txt");
+}
+
+TEST_F(DesktopProgramTest, WithoutContentTheGameSaysSoAndEndsAtOnce) {
+    // The program alone in a folder, started there: no content beside it, in
+    // ../share/tollavine or here.
+    const fs::path alone = tmp / "alone/tollavine";
+    fs::create_directories(alone.parent_path());
+    fs::copy_file(GAME_PROGRAM, alone);
+    // No display: no message box to wait for, only standard error.
+    Program game = start({alone.string()}, alone.parent_path(),
+                         {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_AUDIODRIVER", "dummy"}},
+                         tmp / "err.txt");
+    EXPECT_EQ(finish(game, 20000), 255);
+    const std::string said = readFile(tmp / "err.txt");
+    EXPECT_NE(said.find("content was not found"), std::string::npos) << said;
+    EXPECT_NE(said.find(alone.parent_path().string()), std::string::npos) << said;
+    // Nothing made anywhere.
+    EXPECT_EQ(std::distance(fs::directory_iterator(alone.parent_path()), fs::directory_iterator()),
+              1);
+}
+
+TEST_F(DesktopProgramTest, WithoutADisplayTheGameSaysSoAndEndsAtOnce) {
+    Program game = start({gameCopy()}, tmp / "empty",
+                         {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"WAYLAND_SOCKET", ""},
+                          {"SDL_VIDEODRIVER", ""}, {"XDG_RUNTIME_DIR", ""},
+                          {"SDL_AUDIODRIVER", "dummy"}},
+                         tmp / "err.txt");
+    EXPECT_EQ(finish(game, 20000), 255);
+    const std::string said = readFile(tmp / "err.txt");
+    EXPECT_NE(said.find("tollavine: no display could be opened"), std::string::npos) << said;
+    // That line, and no library's noise around it.
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+TEST_F(DesktopProgramTest, WithoutASoundCardOneLineAndTheGameRuns) {
+    if (!display(1024, 768)) GTEST_SKIP() << "Xvfb is not installed";
+    // ALSA asked for a card that no machine has: what a machine without a
+    // sound card gives.
+    Program game = start({gameCopy()}, tmp / "empty",
+                         {{"DISPLAY", xDisplayName(x)}, {"SDL_AUDIODRIVER", "alsa"},
+                          {"AUDIODEV", "hw:97"}, {"XDG_DATA_HOME", (tmp / "data").string()}},
+                         tmp / "err.txt");
+    ASSERT_TRUE(waitForFile(tmp / "game/bin/dat/option.dat", 20000)) << readFile(tmp / "err.txt");
+    const Window window = findXWindow(x.display, "Tollavine", 20000);
+    ASSERT_NE(window, 0u) << readFile(tmp / "err.txt");
+    tap(window, XK_Escape);
+    EXPECT_EQ(finish(game, 10000), 0);
+    EXPECT_EQ(readFile(tmp / "err.txt"), "tollavine: no audio device; the game runs silent\n");
+}
+
+}  // namespace

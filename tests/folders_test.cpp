@@ -1,0 +1,152 @@
+// Where the game finds its content and keeps its saves, on folder trees
+// built for each case.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "platform/files_internal.h"
+#include "tests/support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A temporary tree, with XDG_DATA_HOME and HOME pointed into it for the
+// test and put back afterwards.
+struct FoldersTest : ::testing::Test {
+    TempFolder tree;
+    std::string oldXdg, oldHome;
+    bool hadXdg = false, hadHome = false;
+
+    FoldersTest() {
+        if (const char* v = std::getenv("XDG_DATA_HOME")) hadXdg = true, oldXdg = v;
+        if (const char* v = std::getenv("HOME")) hadHome = true, oldHome = v;
+        setenv("XDG_DATA_HOME", at("data").c_str(), 1);
+        setenv("HOME", at("home").c_str(), 1);
+    }
+    ~FoldersTest() override {
+        if (hadXdg) setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+        else unsetenv("XDG_DATA_HOME");
+        if (hadHome) setenv("HOME", oldHome.c_str(), 1);
+        else unsetenv("HOME");
+    }
+    std::string at(const std::string& relative) const { return tree.path + "/" + relative; }
+    // The landmarks of the game's content under folder/bin.
+    void content(const std::string& folder) {
+        writeTestFile(tree.path, folder + "/bin/m/mapping.txt", "1 2 3\n");
+        writeTestFile(tree.path, folder + "/bin/e/events.txt", "0\n");
+        fs::create_directories(at(folder + "/bin/pic"));
+    }
+    GameFolders locate(const std::string& exeDir, const std::string& cwd, bool expectFound = true,
+                       std::string* error = nullptr) {
+        GameFolders f;
+        std::string why;
+        EXPECT_EQ(locateGameFolders("", "", exeDir, cwd, &f, &why), expectFound) << why;
+        if (error) *error = why;
+        return f;
+    }
+};
+
+TEST_F(FoldersTest, OnlyAFolderWithTheGamesContentCounts) {
+    content("game");
+    EXPECT_TRUE(holdsContent(at("game")));
+    // A system folder with a bin of its own is no content.
+    writeTestFile(tree.path, "usr/bin/ls", "x");
+    fs::create_directories(at("usr/bin/pic"));
+    EXPECT_FALSE(holdsContent(at("usr")));
+    // Nor is content without its event table.
+    content("half");
+    fs::remove(at("half/bin/e/events.txt"));
+    EXPECT_FALSE(holdsContent(at("half")));
+}
+
+TEST_F(FoldersTest, CandidatesBesideTheProgramThenInstalledThenHere) {
+    auto c = contentCandidates("/opt/x/bin/", "/home/p");
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0].root, "/opt/x/bin");
+    EXPECT_FALSE(c[0].installed);
+    EXPECT_EQ(c[1].root, "/opt/x/share/tollavine");
+    EXPECT_TRUE(c[1].installed);
+    EXPECT_EQ(c[2].root, "/home/p");
+    // Not in a bin: no installed copy to look for; here is the program's folder.
+    c = contentCandidates("/home/p/game", "/home/p/game/");
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0].root, "/home/p/game");
+}
+
+TEST_F(FoldersTest, ContentBesideTheProgramKeepsItsSavesInBinDat) {
+    content("game");
+    const GameFolders f = locate(at("game"), at("elsewhere"));
+    EXPECT_EQ(f.contentRoot, at("game"));
+    EXPECT_EQ(f.saveFolder, at("game/bin/dat"));
+    EXPECT_TRUE(fs::is_directory(at("game/bin/dat")));
+    EXPECT_FALSE(fs::exists(at("data/tollavine")));
+}
+
+TEST_F(FoldersTest, AnInstalledCopyIsNeverWrittenToEvenWhenItCouldBe) {
+    content("prefix/share/tollavine");
+    fs::create_directories(at("prefix/bin"));
+    const GameFolders f = locate(at("prefix/bin"), at("elsewhere"));
+    EXPECT_EQ(f.contentRoot, at("prefix/share/tollavine"));
+    EXPECT_EQ(f.saveFolder, at("data/tollavine"));
+    EXPECT_TRUE(fs::is_directory(at("data/tollavine")));
+    EXPECT_FALSE(fs::exists(at("prefix/share/tollavine/bin/dat")));
+}
+
+TEST_F(FoldersTest, ContentThatCannotTakeSavesSendsThemToThePlayersFolder) {
+    content("game");
+    // bin/dat is taken by a file: no folder can be made there (for root too).
+    writeTestFile(tree.path, "game/bin/dat", "not a folder");
+    GameFolders f = locate(at("game"), at("game"));
+    EXPECT_EQ(f.saveFolder, at("data/tollavine"));
+    // A read-only bin/dat, as for a copy owned by another user (root can
+    // write anywhere, so only others can see this).
+    content("other");
+    fs::create_directories(at("other/bin/dat"));
+    fs::permissions(at("other/bin/dat"), fs::perms::owner_write, fs::perm_options::remove);
+    if (geteuid() != 0) {
+        EXPECT_EQ(locate(at("other"), at("other")).saveFolder, at("data/tollavine"));
+    }
+    fs::permissions(at("other/bin/dat"), fs::perms::owner_write, fs::perm_options::add);
+    // A relative XDG_DATA_HOME is ignored, as the XDG rules say: HOME's.
+    setenv("XDG_DATA_HOME", "relative/data", 1);
+    f = locate(at("game"), at("game"));
+    EXPECT_EQ(f.saveFolder, at("home/.local/share/tollavine"));
+    EXPECT_TRUE(fs::is_directory(at("home/.local/share/tollavine")));
+    // No folder at all: bin/dat still, whose writes fail and say so.
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    f = locate(at("game"), at("game"));
+    EXPECT_EQ(f.saveFolder, at("game/bin/dat"));
+}
+
+TEST_F(FoldersTest, TheCurrentFolderIsTriedLast) {
+    content("here");
+    fs::create_directories(at("prefix/bin"));
+    const GameFolders f = locate(at("prefix/bin"), at("here"));
+    EXPECT_EQ(f.contentRoot, at("here"));
+    EXPECT_EQ(f.saveFolder, at("here/bin/dat"));
+}
+
+TEST_F(FoldersTest, NoContentAnywhereNamesEveryFolderTried) {
+    fs::create_directories(at("usr/bin/bin"));  // a bin beside the program, but empty
+    std::string why;
+    locate(at("usr/bin"), at("empty"), false, &why);
+    EXPECT_NE(why.find("content was not found"), std::string::npos) << why;
+    for (const char* folder : {"usr/bin", "usr/share/tollavine", "empty"})
+        EXPECT_NE(why.find(at(folder)), std::string::npos) << why;
+    EXPECT_FALSE(fs::exists(at("usr/bin/bin/dat")));
+}
+
+TEST_F(FoldersTest, GivenFoldersAreTakenAsTheyAre) {
+    GameFolders f;
+    std::string why;
+    ASSERT_TRUE(locateGameFolders(at("anything"), at("saves"), "", "", &f, &why));
+    EXPECT_EQ(f.contentRoot, at("anything"));
+    EXPECT_EQ(f.saveFolder, at("saves"));
+}
+
+}  // namespace
