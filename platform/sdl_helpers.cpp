@@ -136,6 +136,36 @@ void windowToScreen(int wx, int wy, int windowW, int windowH, int outputW, int o
     if (sy) *sy = static_cast<int>(std::floor(y));
 }
 
+std::vector<ViewRect> changedRects(const std::vector<ViewRect>& boxes, int screenW, int screenH,
+                                   int band) {
+    std::vector<ViewRect> rects;
+    if (band <= 0 || screenW <= 0 || screenH <= 0) return rects;
+    const int bands = (screenH + band - 1) / band;
+    std::vector<int> left(size_t(bands), screenW), right(size_t(bands), 0);
+    for (const ViewRect& b : boxes) {
+        const int x0 = std::max(b.x, 0), y0 = std::max(b.y, 0);
+        const int x1 = static_cast<int>(std::min<int64_t>(int64_t(b.x) + b.w, screenW));
+        const int y1 = static_cast<int>(std::min<int64_t>(int64_t(b.y) + b.h, screenH));
+        if (x1 <= x0 || y1 <= y0) continue;
+        for (int k = y0 / band; k <= (y1 - 1) / band; ++k) {
+            left[size_t(k)] = std::min(left[size_t(k)], x0);
+            right[size_t(k)] = std::max(right[size_t(k)], x1);
+        }
+    }
+    for (int k = 0; k < bands; ++k) {
+        if (right[size_t(k)] <= left[size_t(k)]) continue;
+        const int y = k * band, h = std::min(band, screenH - y);
+        ViewRect* last = rects.empty() ? nullptr : &rects.back();
+        if (last && last->y + last->h == y && last->x == left[size_t(k)] &&
+            last->x + last->w == right[size_t(k)]) {
+            last->h += h;
+        } else {
+            rects.push_back(ViewRect{left[size_t(k)], y, right[size_t(k)] - left[size_t(k)], h});
+        }
+    }
+    return rects;
+}
+
 // SDL's own steps, rounding and all: the rect from the corner pixels'
 // centres turned about the centre, a 16.16 walk through the source a row
 // at a time, quarter turns as plain moves.

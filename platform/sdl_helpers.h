@@ -56,6 +56,13 @@ ViewRect fitView(int outputW, int outputH, int screenW, int screenH);
 // pixel, sharp) at a whole multiple of the screen's size, false (linear)
 // otherwise, so that no pixel row is doubled where its neighbours are not.
 bool sharpScale(const ViewRect& view, int screenW, int screenH);
+// What to show again of a screen when only the pixels under `boxes` changed:
+// each band of `band` rows the boxes touch becomes one rect from the
+// leftmost to the rightmost changed pixel in it, and neighbouring bands
+// with the same span are joined. Boxes are clipped to the screen; none
+// left, no rect.
+std::vector<ViewRect> changedRects(const std::vector<ViewRect>& boxes, int screenW, int screenH,
+                                   int band);
 // A window point (in window coordinates, which on high-density displays are
 // not the drawable's pixels) to a screen point.
 void windowToScreen(int wx, int wy, int windowW, int windowH, int outputW, int outputH,

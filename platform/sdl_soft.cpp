@@ -117,6 +117,7 @@ struct FrameList {
 };
 
 FrameList gList;
+SoftShown gShown;  // what the last present showed
 
 // --- pixel arithmetic ------------------------------------------------------
 
@@ -448,6 +449,7 @@ void softStop() {
     if (gSoft.canvas) SDL_FreeSurface(gSoft.canvas);
     gSoft = Soft{};
     gList = FrameList{};
+    gShown = SoftShown{};
 }
 
 SoftImage* softImageFromSurface(SDL_Surface* loaded, Uint32 loadedFormat, bool text) {
@@ -536,14 +538,21 @@ void drawTurn(const SoftImage& img, const TurnPlan& plan, int x, int y, Uint8 al
     }
 }
 
+// The image turned about cx, cy, placed as SDL's renderer places it (the
+// float corner truncated): false where it is drawn nowhere.
+bool placeTurn(const SoftImage& img, int cx, int cy, double angle, TurnPlan* plan, int* x, int* y) {
+    *plan = planTurn(img.w, img.h, angle * 180.0 / M_PI);
+    const float fx = cx - img.w / 2.0f, fy = cy - img.h / 2.0f;
+    if (plan->w <= 0 || plan->h <= 0 || std::fabs(fx) > 1e8f || std::fabs(fy) > 1e8f) return false;
+    *x = static_cast<int>(fx) + plan->x;
+    *y = static_cast<int>(fy) + plan->y;
+    return true;
+}
+
 void execRotated(const SoftImage* img, int cx, int cy, double angle, Uint8 alpha) {
-    if (!img || alpha == 0) return;
-    const double degrees = angle * 180.0 / M_PI;
-    const TurnPlan plan = planTurn(img->w, img->h, degrees);
-    // Placed as SDL's renderer places it: the float corner truncated.
-    const float fx = cx - img->w / 2.0f, fy = cy - img->h / 2.0f;
-    if (plan.w <= 0 || plan.h <= 0 || std::fabs(fx) > 1e8f || std::fabs(fy) > 1e8f) return;
-    const int x = static_cast<int>(fx) + plan.x, y = static_cast<int>(fy) + plan.y;
+    TurnPlan plan;
+    int x = 0, y = 0;
+    if (!img || alpha == 0 || !placeTurn(*img, cx, cy, angle, &plan, &x, &y)) return;
     // No turn at all (the swimmer level): the image as it is.
     if (plan.quarter == 0) execImage(img, x, y, alpha);
     else drawTurn(*img, plan, x, y, alpha);
@@ -639,6 +648,56 @@ void execute(const Op& op) {
     case kOpCircle: execCircle(op.v[0], op.v[1], op.v[2], op.colour, op.blend); break;
     case kOpLine: execLine(op.v[0], op.v[1], op.v[2], op.v[3], op.colour, op.blend); break;
     }
+}
+
+// The frame pixels a draw may touch, a pixel wider all round than it needs.
+ViewRect reach(const Op& op) {
+    ViewRect r{0, 0, kScreenW, kScreenH};
+    const auto span = [&](int x0, int y0, int x1, int y1) {  // inclusive corners
+        r = ViewRect{x0 - 1, y0 - 1, x1 - x0 + 3, y1 - y0 + 3};
+    };
+    switch (op.kind) {
+    case kOpClear: break;
+    case kOpImage:
+        if (op.image) r = ViewRect{op.v[0] - 1, op.v[1] - 1, op.image->w + 2, op.image->h + 2};
+        break;
+    case kOpRotated: {
+        TurnPlan plan;
+        int x = 0, y = 0;
+        if (op.image && placeTurn(*op.image, op.v[0], op.v[1], op.angle, &plan, &x, &y))
+            r = ViewRect{x - 1, y - 1, plan.w + 2, plan.h + 2};
+        break;
+    }
+    case kOpQuad: {
+        int x0 = op.v[0], x1 = op.v[0], y0 = op.v[1], y1 = op.v[1];
+        for (int i = 1; i < 4; ++i) {
+            x0 = std::min(x0, op.v[2 * i]), x1 = std::max(x1, op.v[2 * i]);
+            y0 = std::min(y0, op.v[2 * i + 1]), y1 = std::max(y1, op.v[2 * i + 1]);
+        }
+        span(x0, y0, x1, y1);
+        break;
+    }
+    case kOpBox: span(op.v[0], op.v[1], op.v[2], op.v[3]); break;
+    case kOpCircle: span(op.v[0] - op.v[2], op.v[1] - op.v[2], op.v[0] + op.v[2], op.v[1] + op.v[2]); break;
+    case kOpLine:
+        span(std::min(op.v[0], op.v[2]), std::min(op.v[1], op.v[3]), std::max(op.v[0], op.v[2]),
+             std::max(op.v[1], op.v[3]));
+        break;
+    }
+    return r;
+}
+
+// Where this frame's picture can differ from the last one's: under every
+// draw that is not the last frame's draw at the same place in the list. A
+// pixel no such draw touches went through the same draws in both frames.
+std::vector<ViewRect> changedSinceLast() {
+    std::vector<ViewRect> boxes;
+    for (size_t i = 0; i < gList.ops.size(); ++i) {
+        if (gList.ops[i] == gList.last[i]) continue;
+        boxes.push_back(reach(gList.ops[i]));
+        boxes.push_back(reach(gList.last[i]));
+    }
+    return changedRects(boxes, kScreenW, kScreenH, 32);
 }
 
 // Draws what the list holds so far. A list that does not start from a
@@ -763,7 +822,10 @@ SDL_Surface* softFrame() {
     return gSoft.target;
 }
 
+const SoftShown& softLastShown() { return gShown; }
+
 int softPresent() {
+    gShown = SoftShown{};
     SDL_Surface* frame = softFrame();
     SDL_Surface* window = SDL_GetWindowSurface(gSoft.window);
     if (!frame || !window) return -1;
@@ -779,6 +841,14 @@ int softPresent() {
             return 0;
         }
     }
+    // The window shows the last frame's picture and this one draws over
+    // it the same list but for a few draws: only what those touch is shown
+    // again.
+    std::vector<ViewRect> changed;
+    const bool partly = frame == window && gList.windowShown && !gList.broken &&
+                        gList.lastTarget == frame && !gList.unchanged &&
+                        gList.ops.size() == gList.last.size();
+    if (partly) changed = changedSinceLast();
     // The list kept for the next frame's comparison.
     gList.last.swap(gList.ops);
     gList.ops.clear();
@@ -800,6 +870,11 @@ int softPresent() {
             SDL_BlitScaled(frame, nullptr, window, &dst);
         else SDL_SoftStretchLinear(frame, nullptr, window, &dst);
     }
-    gList.windowShown = SDL_UpdateWindowSurface(gSoft.window) == 0;
+    gShown.whole = !partly;
+    for (const ViewRect& r : changed) gShown.rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+    if (partly && changed.empty()) return 0;
+    gList.windowShown = (partly ? SDL_UpdateWindowSurfaceRects(gSoft.window, gShown.rects.data(),
+                                                               int(gShown.rects.size()))
+                                : SDL_UpdateWindowSurface(gSoft.window)) == 0;
     return gList.windowShown ? 0 : -1;
 }

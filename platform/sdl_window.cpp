@@ -290,6 +290,9 @@ int platClearScreen() {
 
 int platPresent() {
     if (!canDraw()) return -1;
+    // The compositor's frame is drawn before the wait, so that what the
+    // deadline waits for is showing it alone.
+    if (gVideo.soft) softFrame();
     const uint64_t deadline = pacerNextDeadline(gFrame.pacer, SDL_GetPerformanceCounter());
     if (!gFrame.unpaced) waitUntil(deadline);
     if (gVideo.soft) return softPresent();

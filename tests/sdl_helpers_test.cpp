@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <random>
@@ -318,6 +319,52 @@ TEST(TurnPlan, QuarterTurnsSwapTheSidesAndNoNumberPlansNothing) {
     const TurnPlan far = planTurn(30, 10, 1e300);
     EXPECT_GT(far.w, 0);
     EXPECT_LE(far.w * far.h, 40 * 40);
+}
+
+// Every changed pixel is inside a rect shown again, the rects never
+// overlap or leave the screen, and bands far from any change stay out.
+TEST(ChangedRects, CoverEveryChangedPixelInBandsOnTheScreen) {
+    struct Case {
+        const char* what;
+        std::vector<ViewRect> boxes;
+        size_t rects;  // how many rects come out
+    };
+    const Case cases[] = {
+        {"nothing changed", {}, 0},
+        {"boxes off the screen or empty", {{-50, 10, 40, 10}, {1024, 0, 5, 5}, {10, 800, 5, 5}, {3, 3, 0, 9}}, 0},
+        {"one small box", {{100, 100, 20, 20}}, 1},
+        {"a box across two bands", {{100, 60, 20, 10}}, 1},
+        {"two boxes far apart", {{0, 0, 10, 10}, {1000, 700, 30, 90}}, 2},
+        {"the whole screen and more", {{-5, -5, 2000, 2000}}, 1},
+        {"a box at the last rows", {{0, 760, 1024, 8}}, 1},
+        {"a tall box and a wide one in the same bands", {{10, 0, 5, 200}, {0, 64, 1024, 1}}, 3},
+        {"sides far beyond an int's end", {{INT_MAX - 1, 0, INT_MAX, 10}, {0, 0, INT_MAX, 1}}, 1},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ViewRect> rects = changedRects(c.boxes, 1024, 768, 32);
+        EXPECT_EQ(rects.size(), c.rects) << c.what;
+        std::vector<int> covered(size_t(1024) * 768, 0);
+        for (const ViewRect& r : rects) {
+            ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= 1024 && r.y + r.h <= 768)
+                << c.what;
+            EXPECT_EQ(r.y % 32, 0) << c.what << ": rects start on a band";
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x) ++covered[size_t(y) * 1024 + x];
+        }
+        for (const ViewRect& b : c.boxes)
+            for (int64_t y = std::max(b.y, 0); y < std::min<int64_t>(int64_t(b.y) + b.h, 768); ++y)
+                for (int64_t x = std::max(b.x, 0); x < std::min<int64_t>(int64_t(b.x) + b.w, 1024); ++x)
+                    ASSERT_GE(covered[size_t(y) * 1024 + size_t(x)], 1) << c.what << " at " << x << "," << y;
+        EXPECT_LE(*std::max_element(covered.begin(), covered.end()), 1) << c.what << ": rects overlap";
+    }
+    // Within one band a rect spans only the changed columns.
+    const std::vector<ViewRect> one = changedRects({{100, 100, 20, 20}}, 1024, 768, 32);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].x, 100);
+    EXPECT_EQ(one[0].w, 20);
+    EXPECT_EQ(one[0].y, 96);
+    EXPECT_EQ(one[0].h, 32);
+    EXPECT_TRUE(changedRects({{0, 0, 10, 10}}, 1024, 768, 0).empty()) << "no band height";
 }
 
 TEST(TextPrefix, ShiftJisCharactersAreNeverSplit) {
