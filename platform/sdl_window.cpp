@@ -10,6 +10,9 @@
 // the software compositor of sdl_soft.cpp draws into the window's pixels.
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -158,8 +161,25 @@ SDL_Color colourOf(uint32_t c, Uint8 alpha) {
 
 // --- start-up and shutdown -------------------------------------------------
 
+namespace {
+
+// Start-up decodes a few hundred pictures, each into a buffer of its own
+// that goes as soon as the picture is packed. The C library would map each
+// large one fresh from the system and hand it back when freed, so every
+// page of every picture cost a fault; kept in the heap instead, freed room
+// is used again for the next picture.
+void keepLargeBuffers() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
+
+}  // namespace
+
 int platInit(const PlatformConfig& config) {
     if (gVideo.window) return 0;
+    keepLargeBuffers();
     gStartError.clear();
     const bool headless = config.headless != 0;
     std::string why;
