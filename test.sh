@@ -3,7 +3,7 @@
 # everything and runs the whole test suite through CTest.
 set -euo pipefail
 cd "$(dirname "$0")"
-EXTRA_PACKAGES="xvfb xauth openbox appstream"
+EXTRA_PACKAGES="xvfb xauth openbox appstream python3-numpy python3-pil"
 . tools/setup.sh
 tollavine_install_packages
 tollavine_configure_and_build -DTOLLAVINE_TESTS=ON
