@@ -68,6 +68,18 @@ protected:
         return game;
     }
 
+    // The same with `part` of it in a second colour and alpha.
+    std::string writeTwoColourPng(const char* name, int w, int h, Rgb c, SDL_Rect part, Rgb partColour,
+                                  int partAlpha) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
+        SDL_FillRect(s, &part, SDL_MapRGBA(s->format, partColour.r, partColour.g, partColour.b, partAlpha));
+        const std::string game = std::string("bin/pic/") + name;
+        IMG_SavePNG(s, (root / game).c_str());
+        SDL_FreeSurface(s);
+        return game;
+    }
+
     // A mono 16-bit WAV of a quiet tone; the mixer reads WAV as readily as
     // Ogg Vorbis, and no encoder is needed to make one.
     std::string writeWav(const char* name, double seconds) {
@@ -228,13 +240,8 @@ TEST_F(SdlPlatformTest, HandlesAreNeverReusedAndBadOnesDrawNothing) {
 TEST_F(SdlPlatformTest, PositiveAngleTurnsClockwiseAboutTheCentre) {
     // A 41 x 5 bar, white with a red right end; turned by +90 degrees the
     // red end must point down.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 41, 5, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
-    SDL_Rect tip{31, 0, 10, 5};
-    SDL_FillRect(s, &tip, SDL_MapRGBA(s->format, 255, 0, 0, 255));
-    IMG_SavePNG(s, (root / "bin/pic/bar.png").c_str());
-    SDL_FreeSurface(s);
-    const int bar = platLoadImage("bin/pic/bar.png");
+    const int bar = platLoadImage(
+        writeTwoColourPng("bar.png", 41, 5, Rgb{255, 255, 255}, SDL_Rect{31, 0, 10, 5}, Rgb{255, 0, 0}, 255).c_str());
     ASSERT_GT(bar, 0);
     platDrawImageRotated(100, 100, 0.0, bar);
     platDrawImageRotated(300, 100, M_PI / 2, bar);
@@ -498,13 +505,9 @@ protected:
         for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
         ASSERT_NE(window, nullptr);
         // Half-transparent and opaque parts, so blending shows.
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 60, 40, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 250, 40, 10, 255));
-        SDL_Rect half{0, 0, 30, 40};
-        SDL_FillRect(s, &half, SDL_MapRGBA(s->format, 20, 90, 240, 120));
-        IMG_SavePNG(s, (root / "bin/pic/mixed.png").c_str());
-        SDL_FreeSurface(s);
-        image = platLoadImage("bin/pic/mixed.png");
+        image = platLoadImage(
+            writeTwoColourPng("mixed.png", 60, 40, Rgb{250, 40, 10}, SDL_Rect{0, 0, 30, 40}, Rgb{20, 90, 240}, 120)
+                .c_str());
         ASSERT_GT(image, 0);
     }
 
