@@ -453,9 +453,11 @@ void softStop() {
 }
 
 SoftImage* softImageFromSurface(SDL_Surface* loaded, Uint32 loadedFormat, bool text) {
-    if (!loaded) return nullptr;
+    // Runs keep their place and length in 16 bits: a picture wider than that
+    // (only a damaged or foreign file) is refused like one that cannot be read.
+    if (!loaded || loaded->w <= 0 || loaded->w > 65535) return nullptr;
     const Uint32 format = loaded->format->format;
-    if (format == SDL_PIXELFORMAT_RGB24 && loaded->w > 0 && loaded->w <= 65535 && !SDL_MUSTLOCK(loaded)) {
+    if (format == SDL_PIXELFORMAT_RGB24 && !SDL_MUSTLOCK(loaded)) {
         SoftImage* img = new SoftImage;
         img->loadedFormat = loadedFormat;
         img->text = text;

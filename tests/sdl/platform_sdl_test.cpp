@@ -213,6 +213,9 @@ TEST_F(SdlPlatformTest, HandlesAreNeverReusedAndBadOnesDrawNothing) {
     EXPECT_EQ(w, 10);
     EXPECT_EQ(h, 10);
     EXPECT_EQ(platLoadImage("bin/pic/missing.png"), -1);
+    // Wider than the compositor's 16-bit runs reach: refused, not drawn wrong.
+    EXPECT_EQ(platLoadImage(writePng("wide.png", 65536, 1, {255, 0, 0}).c_str()), -1);
+    EXPECT_GT(platLoadImage(writePng("widest.png", 65535, 1, {255, 0, 0}).c_str()), 0);
     fs::path junk = root / "bin" / "pic" / "junk.png";
     FILE* f = std::fopen(junk.c_str(), "wb");
     std::fputs("not a picture", f);
