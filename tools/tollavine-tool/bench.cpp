@@ -79,8 +79,9 @@ bool writeSaves(const fs::path& dat, SaveSet set) {
     SaveData save;
     resetSaveForNewGame(save);
     if (set == kAtMapOneExit) {
-        // The swimmer on map 1's east exit, cell (36, 11).
-        save.x = 36 * 200 + 100 - 512;
+        // The swimmer on map 1's exit to map 2, cell (27, 11); the play
+        // scene's way in checks that it led to map 2.
+        save.x = 27 * 200 + 100 - 512;
         save.y = 11 * 200 + 100 - 384;
     } else {
         save.oxygen = 1;
@@ -249,7 +250,7 @@ bool inBenchScene(const std::string& name, const Game& g) {
     if (name == "options") return scene == Options;
     if (name == "gallery") return scene == Gallery;
     if (name == "event") return scene == Event && g.eventScene.endOverlayTimer == 0;
-    if (name == "play") return scene == Play && g.play.paused == 0;
+    if (name == "play") return scene == Play && g.play.paused == 0 && g.player.mapNumber == 2;
     if (name == "pause") return scene == Play && g.play.paused == 1;
     return name == "gameover" && scene == Event && g.eventScene.endOverlayTimer > 0;
 }

@@ -51,7 +51,7 @@ const CommandHelp kCommands[] = {
      "                     [--bin DIR]\n"
      "    measure a frame of each scene on the real backend, headless and unpaced:\n"
      "    title, options, gallery, event (the opening scene: picture, message window,\n"
-     "    text), play (map 1's east exit taken, the fade, then map 2 with strokes,\n"
+     "    text), play (map 1's exit to map 2 taken, the fade, then map 2 with strokes,\n"
      "    bubbles, radar and HUD), pause, gameover (the last page as the picture\n"
      "    slides in). Every frame is drawn whole. A line a scene, 'SCENE FRAMES\n"
      "    MEDIAN_MS P90_MS' (processor time of update, draw and present), then\n"
