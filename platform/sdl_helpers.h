@@ -56,10 +56,39 @@ ViewRect fitView(int outputW, int outputH, int screenW, int screenH);
 // pixel, sharp) at a whole multiple of the screen's size, false (linear)
 // otherwise, so that no pixel row is doubled where its neighbours are not.
 bool sharpScale(const ViewRect& view, int screenW, int screenH);
+// What to show again of a screen when only the pixels under `boxes` changed:
+// each band of `band` rows the boxes touch becomes one rect from the
+// leftmost to the rightmost changed pixel in it, and neighbouring bands
+// with the same span are joined. Boxes are clipped to the screen; none
+// left, no rect.
+std::vector<ViewRect> changedRects(const std::vector<ViewRect>& boxes, int screenW, int screenH,
+                                   int band);
 // A window point (in window coordinates, which on high-density displays are
 // not the drawable's pixels) to a screen point.
 void windowToScreen(int wx, int wy, int windowW, int windowH, int outputW, int outputH,
                     const ViewRect& view, int screenW, int screenH, int* sx, int* sy);
+
+// A picture turned as SDL's software renderer turns it (nearest pixel, about
+// its centre, clockwise on screen for a positive angle): the turned
+// picture's rect, relative to the unturned picture's top-left corner, and
+// the steps through the source. A plan says nothing for an angle that is no
+// number (w = h = 0).
+struct TurnPlan {
+    int x = 0, y = 0, w = 0, h = 0;
+    int quarter = -1;        // 0..3: a whole number of quarter turns, pixels moved exactly
+    int64_t icos = 0, isin = 0;  // 16.16 source steps a pixel to the right
+    double centreX = 0, centreY = 0;
+};
+TurnPlan planTurn(int w, int h, double degrees);
+// Pixels from..to (exclusive) of row `row` of the turned picture into `out`:
+// each the source pixel it takes, or 0 where it takes none. `src` is the
+// whole unturned picture, w x h words a row after the other.
+void turnRow(const uint32_t* src, int w, int h, const TurnPlan& plan, int row, int from, int to,
+             uint32_t* out);
+// The pixels from..to (exclusive) of row `row` of the turned picture that
+// take a source pixel inside the box x0..x1 by y0..y1 (exclusive): every
+// other pixel of the row takes none of them. Empty: from >= to.
+void turnRange(const TurnPlan& plan, int row, int x0, int y0, int x1, int y1, int* from, int* to);
 
 // True when a screen point lies inside the screenW x screenH picture, false
 // on the black bars around it.

@@ -76,9 +76,16 @@ void softDrawLine(int x1, int y1, int x2, int y2, SDL_Color colour, bool blend);
 // The frame as drawn so far.
 SDL_Surface* softFrame();
 int softPresent();
-// The window's pixels were lost (exposed, resized): the next frame is drawn
-// whole and shown.
-void softInvalidate();
+// What the last present handed the window system of the window's pixels:
+// all of them, these rects, or nothing (it shows them already).
+struct SoftShown {
+    bool whole = false;
+    std::vector<SDL_Rect> rects;
+};
+const SoftShown& softLastShown();
+// The window's pixels may have changed under the compositor (resized, full
+// screen, exposed): the next frame is drawn whole and shown.
+void softWindowLost();
 
 // Canvases (sdl_canvas.cpp): frees the canvases left and the image files
 // decoded for them.

@@ -3,30 +3,28 @@
 // machine without a GPU driver). SDL's renderer spends most of such a frame
 // in its general blitters; this draws each image by the runs of its rows
 // that the image itself decides at load: transparent runs skipped, opaque
-// runs copied, the rest blended by an SSE2 loop. Full-screen washes wait
-// for the next draw, so a wash under the light mask costs no pass of its
-// own, and a clear under a full-screen picture costs nothing. Turned
-// pictures are made once per image and angle by SDL's own rotation and
-// kept. Quads, lines and circles, few and small, go through SDL's software
-// renderer on the same pixels.
+// runs copied, the rest blended by the widest vector loops the processor
+// runs (sdl_blend.h). Full-screen washes wait for the next draw, so a wash under the light
+// mask costs no pass of its own, and a clear under a full-screen picture
+// costs nothing. Turned pictures are turned here as SDL turns them, a row
+// at a time straight onto the frame, only where the image has pixels.
+// Quads and lines, few and small, go through SDL's software renderer on the
+// same pixels.
 //
 // The arithmetic is that of SDL's software renderer, rounding included, so
 // a frame comes out as the renderer path draws it there.
 #include <SDL.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <set>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "platform/sdl_blend.h"
 #include "platform/sdl_internal.h"
 
 namespace {
@@ -49,28 +47,24 @@ struct SoftImage {
     std::vector<Span> spans;
     std::vector<uint32_t> rows;      // row y's spans: rows[y] .. rows[y + 1]
     bool opaque = false;             // every pixel alpha 255
+    bool whole = false;              // `pixels` is the whole picture, row after row
+    SDL_Rect box{0, 0, 0, 0};        // the smallest rect that holds every run
     bool text = false;               // blended as SDL blends its own ARGB surfaces
     SDL_Texture* helperTexture = nullptr;  // on the helper renderer, for quads, made on first use
 };
 
 namespace {
 
-// A turned picture, placed relative to the truncated top-left corner of
-// the unturned one.
-struct Turned {
-    SoftImage* image = nullptr;
-    int dx = 0, dy = 0;
+// The whole picture of an image with runs, kept for turning it, with the
+// frame that last turned it.
+struct Unpacked {
+    const SoftImage* image = nullptr;
+    std::vector<uint32_t> pixels;
+    uint64_t frame = 0;
 };
 
-struct TurnKey {
-    const SoftImage* image;
-    double angle;
-    bool operator<(const TurnKey& o) const {
-        return image != o.image ? image < o.image : angle < o.angle;
-    }
-};
-
-constexpr size_t kTurnedBytes = 8u << 20;  // bound of the turned pictures kept
+// Bound of the whole pictures kept: the swimmer's layers of a few moves.
+constexpr size_t kUnpackedBytes = 4u << 20;
 
 struct Soft {
     SDL_Window* window = nullptr;
@@ -78,17 +72,17 @@ struct Soft {
     SDL_Surface* canvas = nullptr;   // own pixels when the window's cannot be drawn into
     SDL_Surface* alias = nullptr;    // the target's pixels as the helper renderer's surface
     SDL_Renderer* helper = nullptr;  // SDL's software renderer on `alias`
+    uint64_t frame = 0;              // counts frames begun
+    // A clear or a wash waiting for the next draw.
     bool clearPending = false;
     Uint32 clearColour = 0;
     bool washPending = false;
     Uint8 washR = 0, washG = 0, washB = 0, washInva = 255;  // colour already times alpha
     std::set<SoftImage*> images;
-    std::map<TurnKey, std::list<std::pair<TurnKey, Turned>>::iterator> turnedIndex;
-    std::list<std::pair<TurnKey, Turned>> turned;  // most recent first
-    size_t turnedBytes = 0;
-    std::vector<uint32_t> packing;  // an image's runs while it is loaded
-    // Angles drawn this frame and the last without a kept picture.
-    std::set<TurnKey> turnsNow, turnsBefore;
+    std::list<Unpacked> unpacked;    // most recent first
+    size_t unpackedBytes = 0;
+    std::vector<uint32_t> packing;   // an image's runs while it is loaded
+    std::vector<uint32_t> turnRow;   // a turned row before it is blended
 };
 
 Soft gSoft;
@@ -114,158 +108,33 @@ struct Op {
 struct FrameList {
     std::vector<Op> ops, last;
     size_t done = 0;             // ops already drawn this frame
-    bool lastShown = false;      // `last` is what the target holds
-    bool broken = false;         // this frame was drawn in parts: keep nothing
+    bool lastHeld = false;       // the target holds the picture of `last`, drawn whole
+    bool broken = false;         // an image went while this frame was listed: keep nothing
     SDL_Surface* lastTarget = nullptr;
     bool unchanged = false;      // this frame is the last one again
     bool fullFrames = false;     // keep nothing: every frame drawn whole
+    bool windowShown = false;    // the window shows what the target holds
 };
 
 FrameList gList;
+SoftShown gShown;  // what the last present showed
 
 // --- pixel arithmetic ------------------------------------------------------
-// dst, src: ARGB8888 words. Only the colour channels of the frame matter.
 
-inline uint32_t div255(uint32_t x) { return (x * 0x8081u) >> 23; }  // floor(x / 255), x < 65536
-
-// Each colour channel of the source and the frame through f; the frame's
-// alpha byte is kept.
-template <typename F>
-inline uint32_t perChannel(uint32_t d, uint32_t s, F f) {
-    uint32_t out = d & 0xff000000u;
-    for (int shift = 0; shift < 24; shift += 8)
-        out |= (uint32_t(f(int((s >> shift) & 255), int((d >> shift) & 255))) & 255u) << shift;
-    return out;
+// The widest blend loops the processor runs.
+const BlendLoops& loops() {
+    static const BlendLoops* best = blendLoopsHere().front();
+    return *best;
 }
-
-// Per-pixel alpha the way SDL's renderer blends a decoded PNG (RGBA bytes):
-// d + floor((s - d) * a / 256), opaque pixels copied.
-inline uint32_t blendShift(uint32_t d, uint32_t s) {
-    const int a = int(s >> 24);
-    if (a == 255) return s;
-    if (a == 0) return d;
-    return perChannel(d, s, [a](int sc, int dc) { return dc + (((sc - dc) * a) >> 8); });
-}
-
-// SDL's own ARGB surfaces (text): s * a / 256 + d * (255 - a) / 256, each
-// floored; opaque pixels copied, transparent ones left.
-inline uint32_t blendText(uint32_t d, uint32_t s) {
-    const int a = int(s >> 24);
-    if (a == 255) return s;
-    if (a == 0) return d;
-    return perChannel(d, s, [a](int sc, int dc) { return ((sc * a) >> 8) + ((dc * (255 - a)) >> 8); });
-}
-
-// With a blend alpha m: a = A * m / 255, then s * a / 255 + d * (255 - a) / 255,
-// each product floored.
-inline uint32_t blendMod(uint32_t d, uint32_t s, uint32_t m) {
-    const uint32_t a = div255((s >> 24) * m);
-    return perChannel(d, s, [a](int sc, int dc) {
-        return int(div255(uint32_t(sc) * a) + div255(uint32_t(dc) * (255 - a)));
-    });
-}
-
-// A box blended over: c + d * (255 - a) / 255 with c already times a.
-inline uint32_t washPixel(uint32_t d, uint32_t c, uint32_t inva) {
-    return perChannel(d, c, [inva](int cc, int dc) { return int(uint32_t(cc) + div255(uint32_t(dc) * inva)); });
-}
-
-#if defined(__SSE2__)
-inline __m128i div255v(__m128i x) {
-    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7);
-}
-inline __m128i alphaOf(__m128i px16) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, 0xFF), 0xFF);
-}
-#endif
-
-// The loop every blend shares: four pixels at a time in 16-bit lanes, the
-// rest one by one. K gives `lanes` (two pixels' channels blended), `keep`
-// (whole pixels taken over from the source or the frame) and `pixel` (one
-// pixel, the same arithmetic in plain integers).
-template <typename K>
-void blendRow(uint32_t* d, const uint32_t* s, int n, const K& k) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 4 <= n; i += 4) {
-        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        const __m128i lo = k.lanes(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
-        const __m128i hi = k.lanes(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), k.keep(sv, dv, _mm_packus_epi16(lo, hi)));
-    }
-#endif
-    for (; i < n; ++i) d[i] = k.pixel(d[i], s[i]);
-}
-
-#if defined(__SSE2__)
-// Where the source is opaque it is taken whole; where it is transparent
-// (with `clear`) the frame stays.
-inline __m128i keepWhole(__m128i sv, __m128i dv, __m128i blended, bool clear) {
-    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
-    const __m128i sa = _mm_and_si128(sv, alpha);
-    const __m128i opaque = _mm_cmpeq_epi32(sa, alpha);
-    __m128i out = _mm_or_si128(_mm_and_si128(opaque, sv), _mm_andnot_si128(opaque, blended));
-    if (!clear) return out;
-    const __m128i none = _mm_cmpeq_epi32(sa, _mm_setzero_si128());
-    return _mm_or_si128(_mm_and_si128(none, dv), _mm_andnot_si128(none, out));
-}
-#endif
-
-struct ShiftBlend {
-#if defined(__SSE2__)
-    __m128i lanes(__m128i s16, __m128i d16) const {
-        const __m128i a = alphaOf(s16);
-        const __m128i up = _mm_srli_epi16(_mm_mullo_epi16(_mm_subs_epu16(s16, d16), a), 8);
-        const __m128i down = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(_mm_subs_epu16(d16, s16), a), _mm_set1_epi16(255)), 8);
-        return _mm_sub_epi16(_mm_add_epi16(d16, up), down);
-    }
-    __m128i keep(__m128i sv, __m128i dv, __m128i blended) const { return keepWhole(sv, dv, blended, false); }
-#endif
-    uint32_t pixel(uint32_t d, uint32_t s) const { return blendShift(d, s); }
-};
-
-struct TextBlend {
-#if defined(__SSE2__)
-    __m128i lanes(__m128i s16, __m128i d16) const {
-        const __m128i a = alphaOf(s16);
-        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, a), 8),
-                             _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(255), a)), 8));
-    }
-    __m128i keep(__m128i sv, __m128i dv, __m128i blended) const { return keepWhole(sv, dv, blended, true); }
-#endif
-    uint32_t pixel(uint32_t d, uint32_t s) const { return blendText(d, s); }
-};
-
-struct ModBlend {
-    uint32_t m;
-#if defined(__SSE2__)
-    __m128i lanes(__m128i s16, __m128i d16) const {
-        const __m128i a = div255v(_mm_mullo_epi16(alphaOf(s16), _mm_set1_epi16(short(m))));
-        return _mm_add_epi16(div255v(_mm_mullo_epi16(s16, a)),
-                             div255v(_mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(255), a))));
-    }
-    __m128i keep(__m128i, __m128i, __m128i blended) const { return blended; }
-#endif
-    uint32_t pixel(uint32_t d, uint32_t s) const { return blendMod(d, s, m); }
-};
 
 void washRow(uint32_t* d, int n, uint32_t colour, uint32_t inva) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
-    const __m128i iv = _mm_set1_epi16(short(inva));
-    for (; i + 4 <= n; i += 4) {
-        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        const __m128i lo = _mm_add_epi16(c, div255v(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), iv)));
-        const __m128i hi = _mm_add_epi16(c, div255v(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), iv)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < n; ++i) d[i] = washPixel(d[i], colour, inva);
+    if (n > 0) loops().wash(d, n, colour, inva);
+}
+
+// One run of an image's pixels over the frame, blended as SDL blends the
+// image's format (or with a blend alpha `m`).
+void blendRun(uint32_t* d, const uint32_t* s, int n, Uint8 m, bool text) {
+    loops().blend(d, s, n, m != 255 ? kBlendAlpha : text ? kBlendText : kBlendPng, m);
 }
 
 uint32_t* rowOf(SDL_Surface* s, int y) {
@@ -299,6 +168,10 @@ SDL_Renderer* helper() {
     return gSoft.helper;
 }
 
+uint32_t washColour() {
+    return (uint32_t(gSoft.washR) << 16) | (uint32_t(gSoft.washG) << 8) | gSoft.washB;
+}
+
 void flushClear() {
     if (!gSoft.clearPending || !gSoft.target) return;
     gSoft.clearPending = false;
@@ -308,8 +181,7 @@ void flushClear() {
 void flushWash() {
     if (!gSoft.washPending || !gSoft.target) return;
     gSoft.washPending = false;
-    const uint32_t c = (uint32_t(gSoft.washR) << 16) | (uint32_t(gSoft.washG) << 8) | gSoft.washB;
-    for (int y = 0; y < kScreenH; ++y) washRow(rowOf(gSoft.target, y), kScreenW, c, gSoft.washInva);
+    for (int y = 0; y < kScreenH; ++y) washRow(rowOf(gSoft.target, y), kScreenW, washColour(), gSoft.washInva);
 }
 
 // Before a draw: what waits is done first, unless the draw covers it all.
@@ -321,6 +193,19 @@ void prepare(bool coversScreen) {
     }
     flushClear();
     flushWash();
+}
+
+// Every surface the compositor has drawn into or shown carries this mark. A
+// window surface SDL made anew (the window resized, turned full screen,
+// its pixels given up) comes without it, at whatever address, so nothing
+// kept from the old one is trusted.
+char gSeen;
+
+// True the first time the surface is seen.
+bool fresh(SDL_Surface* s) {
+    if (s->userdata == &gSeen) return false;
+    s->userdata = &gSeen;
+    return true;
 }
 
 bool isWindowPixels(const SDL_Surface* s) {
@@ -335,12 +220,28 @@ inline uint32_t abgrToArgb(uint32_t p) {
     return (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
 }
 
+// The smallest rect that holds every run.
+void findBox(SoftImage& img) {
+    int x0 = img.w, x1 = 0, y0 = img.h, y1 = 0;
+    for (int y = 0; y < img.h; ++y) {
+        if (img.rows[y] == img.rows[y + 1]) continue;
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+        for (uint32_t k = img.rows[y]; k < img.rows[y + 1]; ++k) {
+            x0 = std::min(x0, int(img.spans[k].x));
+            x1 = std::max(x1, int(img.spans[k].x) + img.spans[k].len);
+        }
+    }
+    img.box = y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+}
+
 // A picture without alpha (RGB24, as decoded from an RGB PNG): one copied
 // run a row.
 void buildOpaque(SoftImage& img, const SDL_Surface* s) {
     img.w = s->w;
     img.h = s->h;
     img.opaque = s->w > 0 && s->h > 0;
+    img.whole = true;
     img.spans.clear();
     img.rows.assign(size_t(s->h) + 1, 0);
     img.pixels.resize(size_t(s->w) * s->h);
@@ -353,6 +254,7 @@ void buildOpaque(SoftImage& img, const SDL_Surface* s) {
             out[x] = 0xff000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
     }
     img.rows[s->h] = static_cast<uint32_t>(s->h);
+    findBox(img);
 }
 
 // `s` is ARGB8888, or ABGR8888 (a decoded PNG with alpha) turned as it is
@@ -419,17 +321,20 @@ void buildSpans(SoftImage& img, const SDL_Surface* s) {
     img.spans.shrink_to_fit();
     img.pixels.assign(packed.begin(), packed.end());
     img.opaque = opaque && s->w > 0 && s->h > 0;
+    findBox(img);
 }
 
+
 // Draws the image's rows clipped to the frame. A wash still waiting is laid
-// under each row of a full-screen image just before the row is drawn.
+// under each row of a full-screen image as the row is drawn, where the
+// image does not cover it anyway.
 void drawSpans(const SoftImage& img, int x, int y, Uint8 m, bool washUnder) {
     SDL_Surface* t = gSoft.target;
     const int y0 = std::max(0, -y), y1 = std::min(img.h, t->h - y);
-    const uint32_t wash = (uint32_t(gSoft.washR) << 16) | (uint32_t(gSoft.washG) << 8) | gSoft.washB;
+    const uint32_t wash = washColour();
     for (int sy = y0; sy < y1; ++sy) {
         uint32_t* d = rowOf(t, sy + y);
-        if (washUnder) washRow(d, t->w, wash, gSoft.washInva);
+        int washed = 0;  // frame pixels of the row washed or covered so far
         for (uint32_t k = img.rows[sy]; k < img.rows[sy + 1]; ++k) {
             const Span& sp = img.spans[k];
             int sx0 = sp.x, sx1 = sp.x + sp.len;
@@ -439,119 +344,79 @@ void drawSpans(const SoftImage& img, int x, int y, Uint8 m, bool washUnder) {
             uint32_t* dp = d + sx0 + x;
             const uint32_t* sp0 = img.pixels.data() + sp.at + (sx0 - sp.x);
             const int n = sx1 - sx0;
-            if (sp.kind == kCopy && m == 255) std::memcpy(dp, sp0, size_t(n) * 4);
-            else if (m != 255) blendRow(dp, sp0, n, ModBlend{m});
-            else if (img.text) blendRow(dp, sp0, n, TextBlend{});
-            else blendRow(dp, sp0, n, ShiftBlend{});
+            const bool copy = sp.kind == kCopy && m == 255;
+            if (washUnder) {
+                washRow(d + washed, sx0 + x - washed, wash, gSoft.washInva);
+                if (!copy) washRow(dp, n, wash, gSoft.washInva);
+                washed = sx1 + x;
+            }
+            if (copy) std::memcpy(dp, sp0, size_t(n) * 4);
+            else blendRun(dp, sp0, n, m, img.text);
         }
+        if (washUnder) washRow(d + washed, t->w - washed, wash, gSoft.washInva);
     }
 }
 
 void freeImage(SoftImage* img);
 
-// The whole picture again (transparent where no run is), for SDL to draw.
-SDL_Surface* unpack(const SoftImage& img) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.w, img.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
+// The whole picture again (transparent where no run is), row after row.
+void unpackInto(const SoftImage& img, uint32_t* out) {
+    std::fill(out, out + size_t(img.w) * img.h, 0u);
     for (int y = 0; y < img.h; ++y)
         for (uint32_t k = img.rows[y]; k < img.rows[y + 1]; ++k) {
             const Span& sp = img.spans[k];
-            std::memcpy(rowOf(s, y) + sp.x, img.pixels.data() + sp.at, size_t(sp.len) * 4);
+            std::memcpy(out + size_t(y) * img.w + sp.x, img.pixels.data() + sp.at, size_t(sp.len) * 4);
         }
-    return s;
 }
 
-void freeTurned(Turned& t) {
-    if (t.image) freeImage(t.image);
-    t.image = nullptr;
+// The same as an SDL surface, for SDL to draw.
+SDL_Surface* unpack(const SoftImage& img) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.w, img.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    std::vector<uint32_t> whole(size_t(img.w) * img.h);
+    unpackInto(img, whole.data());
+    for (int y = 0; y < img.h; ++y) std::memcpy(rowOf(s, y), whole.data() + size_t(y) * img.w, size_t(img.w) * 4);
+    return s;
 }
 
 size_t imageBytes(const SoftImage* img) {
     return img ? img->pixels.size() * 4 + img->spans.size() * sizeof(Span) + img->rows.size() * 4 : 0;
 }
 
-void dropTurnedOf(const SoftImage* img) {
-    for (auto it = gSoft.turned.begin(); it != gSoft.turned.end();) {
-        if (it->first.image == img) {
-            gSoft.turnedBytes -= imageBytes(it->second.image);
-            freeTurned(it->second);
-            gSoft.turnedIndex.erase(it->first);
-            it = gSoft.turned.erase(it);
+void dropUnpackedOf(const SoftImage* img) {
+    for (auto it = gSoft.unpacked.begin(); it != gSoft.unpacked.end();) {
+        if (it->image == img) {
+            gSoft.unpackedBytes -= it->pixels.size() * 4;
+            it = gSoft.unpacked.erase(it);
         } else {
             ++it;
         }
     }
 }
 
-// The image turned by SDL's software renderer exactly as it turns it on
-// screen (an unblended copy onto transparent pixels keeps every colour and
-// alpha), cut to what it covers.
-Turned turnImage(const SoftImage& img, double degrees) {
-    Turned out;
-    const int w = img.w, h = img.h;
-    // A turned picture stays within the circle through its corners.
-    const int diagonal = static_cast<int>(std::ceil(std::sqrt(double(w) * w + double(h) * h)));
-    const int margin = (diagonal - std::min(w, h)) / 2 + 2;
-    SDL_Surface* scratch =
-        SDL_CreateRGBSurfaceWithFormat(0, w + 2 * margin, h + 2 * margin, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!scratch) return out;
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(scratch);
-    SDL_Surface* whole = unpack(img);
-    SDL_Texture* t = r && whole ? SDL_CreateTextureFromSurface(r, whole) : nullptr;
-    if (whole) SDL_FreeSurface(whole);
-    if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-        SDL_FRect dst{float(margin), float(margin), float(w), float(h)};
-        SDL_RenderCopyExF(r, t, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
-        SDL_RenderFlush(r);
-        int x0 = scratch->w, y0 = scratch->h, x1 = -1, y1 = -1;
-        for (int y = 0; y < scratch->h; ++y) {
-            const uint32_t* p = rowOf(scratch, y);
-            for (int x = 0; x < scratch->w; ++x) {
-                if (!(p[x] >> 24)) continue;
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-        }
-        if (x1 >= x0) {
-            SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, x1 - x0 + 1, y1 - y0 + 1, 32,
-                                                              SDL_PIXELFORMAT_ARGB8888);
-            if (cut) {
-                for (int y = y0; y <= y1; ++y)
-                    std::memcpy(rowOf(cut, y - y0), rowOf(scratch, y) + x0, size_t(cut->w) * 4);
-                out.image = softImageFromSurface(cut, img.loadedFormat, img.text);
-                SDL_FreeSurface(cut);
-                out.dx = x0 - margin;
-                out.dy = y0 - margin;
-            }
-        }
+// The whole source of a turn: the image's own pixels where they are whole,
+// else unpacked and kept a while (the least recently turned go first, but
+// none the frame being drawn turned).
+const uint32_t* wholeSource(const SoftImage& img) {
+    if (img.whole) return img.pixels.data();
+    auto it = std::find_if(gSoft.unpacked.begin(), gSoft.unpacked.end(),
+                           [&](const Unpacked& u) { return u.image == &img; });
+    if (it == gSoft.unpacked.end()) {
+        gSoft.unpacked.emplace_front();
+        Unpacked& u = gSoft.unpacked.front();
+        u.image = &img;
+        u.pixels.resize(size_t(img.w) * img.h);
+        unpackInto(img, u.pixels.data());
+        gSoft.unpackedBytes += u.pixels.size() * 4;
+    } else {
+        gSoft.unpacked.splice(gSoft.unpacked.begin(), gSoft.unpacked, it);
     }
-    if (t) SDL_DestroyTexture(t);
-    if (r) SDL_DestroyRenderer(r);
-    SDL_FreeSurface(scratch);
-    return out;
-}
-
-const Turned& turned(SoftImage* img, double degrees) {
-    const TurnKey key{img, degrees};
-    auto hit = gSoft.turnedIndex.find(key);
-    if (hit != gSoft.turnedIndex.end()) {
-        gSoft.turned.splice(gSoft.turned.begin(), gSoft.turned, hit->second);
-        return hit->second->second;
+    gSoft.unpacked.front().frame = gSoft.frame;
+    while (gSoft.unpackedBytes > kUnpackedBytes && gSoft.unpacked.back().frame != gSoft.frame) {
+        gSoft.unpackedBytes -= gSoft.unpacked.back().pixels.size() * 4;
+        gSoft.unpacked.pop_back();
     }
-    gSoft.turned.emplace_front(key, turnImage(*img, degrees));
-    gSoft.turnedIndex[key] = gSoft.turned.begin();
-    gSoft.turnedBytes += imageBytes(gSoft.turned.front().second.image);
-    while (gSoft.turnedBytes > kTurnedBytes && gSoft.turned.size() > 1) {
-        auto& last = gSoft.turned.back();
-        gSoft.turnedBytes -= imageBytes(last.second.image);
-        freeTurned(last.second);
-        gSoft.turnedIndex.erase(last.first);
-        gSoft.turned.pop_back();
-    }
-    return gSoft.turned.front().second;
+    return gSoft.unpacked.front().pixels.data();
 }
 
 // The image as a texture of SDL's software renderer, in the decoded file's
@@ -581,18 +446,18 @@ bool softStart(SDL_Window* window, bool fullFrames) {
 
 void softStop() {
     dropHelper();
-    for (auto& entry : gSoft.turned) freeTurned(entry.second);
-    gSoft.turned.clear();
-    gSoft.turnedIndex.clear();
     if (gSoft.canvas) SDL_FreeSurface(gSoft.canvas);
     gSoft = Soft{};
     gList = FrameList{};
+    gShown = SoftShown{};
 }
 
 SoftImage* softImageFromSurface(SDL_Surface* loaded, Uint32 loadedFormat, bool text) {
-    if (!loaded) return nullptr;
+    // Runs keep their place and length in 16 bits: a picture wider than that
+    // (only a damaged or foreign file) is refused like one that cannot be read.
+    if (!loaded || loaded->w <= 0 || loaded->w > 65535) return nullptr;
     const Uint32 format = loaded->format->format;
-    if (format == SDL_PIXELFORMAT_RGB24 && loaded->w > 0 && loaded->w <= 65535 && !SDL_MUSTLOCK(loaded)) {
+    if (format == SDL_PIXELFORMAT_RGB24 && !SDL_MUSTLOCK(loaded)) {
         SoftImage* img = new SoftImage;
         img->loadedFormat = loadedFormat;
         img->text = text;
@@ -615,7 +480,7 @@ SoftImage* softImageFromSurface(SDL_Surface* loaded, Uint32 loadedFormat, bool t
 namespace {
 
 void freeImage(SoftImage* img) {
-    dropTurnedOf(img);
+    dropUnpackedOf(img);
     gSoft.images.erase(img);
     if (img->helperTexture) SDL_DestroyTexture(img->helperTexture);
     delete img;
@@ -623,21 +488,20 @@ void freeImage(SoftImage* img) {
 
 }  // namespace
 
-
 size_t softImageBytes(const SoftImage* img) { return imageBytes(img); }
 
 namespace {
+
+// --- the frame's draws -------------------------------------------------------
 
 void execClear(SDL_Color c) {
     gSoft.clearPending = true;
     gSoft.clearColour = SDL_MapRGB(gSoft.target->format, c.r, c.g, c.b);
     gSoft.washPending = false;
-    gSoft.turnsBefore.swap(gSoft.turnsNow);
-    gSoft.turnsNow.clear();
 }
 
-void execImage(SoftImage* img, int x, int y, Uint8 alpha) {
-    if (!img || !gSoft.target || alpha == 0) return;
+void execImage(const SoftImage* img, int x, int y, Uint8 alpha) {
+    if (!img || alpha == 0) return;
     const int w = img->w, h = img->h;
     if (x >= kScreenW || y >= kScreenH || x + w <= 0 || y + h <= 0) return;
     const bool whole = x <= 0 && y <= 0 && x + w >= kScreenW && y + h >= kScreenH;
@@ -655,31 +519,92 @@ void execImage(SoftImage* img, int x, int y, Uint8 alpha) {
     drawSpans(*img, x, y, alpha, false);
 }
 
-void execRotated(SoftImage* img, int cx, int cy, double angle, Uint8 alpha) {
-    if (!img || !gSoft.target || alpha == 0) return;
-    const int w = img->w, h = img->h;
-    // Placed as SDL's renderer places it: the float corner truncated.
-    const float fx = cx - w / 2.0f, fy = cy - h / 2.0f;
-    const double degrees = angle * 180.0 / M_PI;
-    const TurnKey key{img, degrees};
-    // An angle seen for one frame only (the swimmer turning) is drawn as
-    // SDL's renderer draws it; one that stays is turned once and kept.
-    if (!gSoft.turnedIndex.count(key) && !gSoft.turnsBefore.count(key) && !gSoft.turnsNow.count(key)) {
-        gSoft.turnsNow.insert(key);
-        prepare(false);
-        SDL_Renderer* r = helper();
-        SDL_Texture* texture = r ? helperTexture(r, *img) : nullptr;
-        if (!texture) return;
-        SDL_SetTextureAlphaMod(texture, alpha);
-        const SDL_FRect dst{fx, fy, float(w), float(h)};
-        SDL_RenderCopyExF(r, texture, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
-        SDL_RenderFlush(r);
-        SDL_DestroyTexture(texture);
+// The image turned by the plan with its top-left corner at x, y: each row
+// of the frame it covers takes the source pixels that land there, blended
+// as the image's own pixels would be; only the part of the row that takes
+// a pixel of the image's runs is touched.
+void drawTurn(const SoftImage& img, const TurnPlan& plan, int x, int y, Uint8 alpha) {
+    const int y0 = std::max(y, 0), y1 = std::min(y + plan.h, kScreenH);
+    if (y1 <= y0 || x >= kScreenW || x + plan.w <= 0 || img.spans.empty()) return;
+    prepare(false);
+    const uint32_t* source = wholeSource(img);
+    gSoft.turnRow.resize(size_t(plan.w));
+    for (int row = y0; row < y1; ++row) {
+        int from = 0, to = 0;
+        turnRange(plan, row - y, img.box.x, img.box.y, img.box.x + img.box.w, img.box.y + img.box.h, &from, &to);
+        from = std::max(from, -x);
+        to = std::min(to, kScreenW - x);
+        if (to <= from) continue;
+        turnRow(source, img.w, img.h, plan, row - y, from, to, gSoft.turnRow.data());
+        blendRun(rowOf(gSoft.target, row) + x + from, gSoft.turnRow.data(), to - from, alpha, img.text);
+    }
+}
+
+// The image turned about cx, cy, placed as SDL's renderer places it (the
+// float corner truncated): false where it is drawn nowhere.
+bool placeTurn(const SoftImage& img, int cx, int cy, double angle, TurnPlan* plan, int* x, int* y) {
+    *plan = planTurn(img.w, img.h, angle * 180.0 / M_PI);
+    const float fx = cx - img.w / 2.0f, fy = cy - img.h / 2.0f;
+    if (plan->w <= 0 || plan->h <= 0 || std::fabs(fx) > 1e8f || std::fabs(fy) > 1e8f) return false;
+    *x = static_cast<int>(fx) + plan->x;
+    *y = static_cast<int>(fy) + plan->y;
+    return true;
+}
+
+void execRotated(const SoftImage* img, int cx, int cy, double angle, Uint8 alpha) {
+    TurnPlan plan;
+    int x = 0, y = 0;
+    if (!img || alpha == 0 || !placeTurn(*img, cx, cy, angle, &plan, &x, &y)) return;
+    // No turn at all (the swimmer level): the image as it is.
+    if (plan.quarter == 0) execImage(img, x, y, alpha);
+    else drawTurn(*img, plan, x, y, alpha);
+}
+
+// Rows x1..x2 by y1..y2 (exclusive, on the frame): filled, or blended as
+// SDL blends a filled rect.
+void fillRect(int x1, int y1, int x2, int y2, SDL_Color c, bool blend) {
+    if (!blend || c.a == 255) {
+        SDL_Rect r{x1, y1, x2 - x1, y2 - y1};
+        SDL_FillRect(gSoft.target, &r, SDL_MapRGB(gSoft.target->format, c.r, c.g, c.b));
         return;
     }
-    const Turned& t = turned(img, degrees);
-    if (!t.image) return;
-    execImage(t.image, static_cast<int>(fx) + t.dx, static_cast<int>(fy) + t.dy, alpha);
+    const auto times = [&](Uint8 v) { return uint32_t(div255(uint32_t(v) * c.a)); };
+    const uint32_t colour = (times(c.r) << 16) | (times(c.g) << 8) | times(c.b);
+    for (int y = y1; y < y2; ++y) washRow(rowOf(gSoft.target, y) + x1, x2 - x1, colour, 255u - c.a);
+}
+
+void execBox(int x1, int y1, int x2, int y2, SDL_Color c, bool blend) {
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, kScreenW);
+    y2 = std::min(y2, kScreenH);
+    if (x2 <= x1 || y2 <= y1) return;
+    if (blend && c.a == 0) return;
+    const bool whole = x1 == 0 && y1 == 0 && x2 == kScreenW && y2 == kScreenH;
+    if (whole && blend && c.a != 255) {
+        // Waits for the next draw: the light mask takes it in its own pass.
+        flushClear();
+        flushWash();
+        gSoft.washPending = true;
+        const auto times = [&](Uint8 v) { return Uint8(div255(uint32_t(v) * c.a)); };
+        gSoft.washR = times(c.r);
+        gSoft.washG = times(c.g);
+        gSoft.washB = times(c.b);
+        gSoft.washInva = Uint8(255 - c.a);
+        return;
+    }
+    prepare(whole);
+    fillRect(x1, y1, x2, y2, c, blend);
+}
+
+// A circle as SDL's renderer fills it: one rect a row.
+void execCircle(int x, int y, int radius, SDL_Color c, bool blend) {
+    if (blend && c.a == 0) return;
+    prepare(false);
+    for (const SDL_Rect& r : circleRows(x, y, radius)) {
+        const int x1 = std::max(r.x, 0), x2 = std::min(r.x + r.w, kScreenW);
+        if (r.y >= 0 && r.y < kScreenH && x1 < x2) fillRect(x1, r.y, x2, r.y + 1, c, blend);
+    }
 }
 
 void execQuad(SoftImage* img, const int* corners, Uint8 alpha) {
@@ -700,49 +625,6 @@ void execQuad(SoftImage* img, const int* corners, Uint8 alpha) {
     SDL_RenderFlush(r);
 }
 
-void execBox(int x1, int y1, int x2, int y2, SDL_Color c, bool blend) {
-    if (!gSoft.target) return;
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, kScreenW);
-    y2 = std::min(y2, kScreenH);
-    if (x2 <= x1 || y2 <= y1) return;
-    if (blend && c.a == 0) return;
-    const bool whole = x1 == 0 && y1 == 0 && x2 == kScreenW && y2 == kScreenH;
-    if (!blend || c.a == 255) {
-        prepare(whole);
-        SDL_Rect r{x1, y1, x2 - x1, y2 - y1};
-        SDL_FillRect(gSoft.target, &r, SDL_MapRGB(gSoft.target->format, c.r, c.g, c.b));
-        return;
-    }
-    const auto times = [&](Uint8 v) { return Uint8(div255(uint32_t(v) * c.a)); };
-    if (whole) {
-        // Waits for the next draw: the light mask takes it in its own pass.
-        flushClear();
-        flushWash();
-        gSoft.washPending = true;
-        gSoft.washR = times(c.r);
-        gSoft.washG = times(c.g);
-        gSoft.washB = times(c.b);
-        gSoft.washInva = Uint8(255 - c.a);
-        return;
-    }
-    prepare(false);
-    const uint32_t colour = (uint32_t(times(c.r)) << 16) | (uint32_t(times(c.g)) << 8) | times(c.b);
-    for (int y = y1; y < y2; ++y) washRow(rowOf(gSoft.target, y) + x1, x2 - x1, colour, 255u - c.a);
-}
-
-void execCircle(int x, int y, int radius, SDL_Color c, bool blend) {
-    prepare(false);
-    SDL_Renderer* r = helper();
-    if (!r) return;
-    SDL_SetRenderDrawBlendMode(r, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    const std::vector<SDL_Rect> rows = circleRows(x, y, radius);
-    SDL_RenderFillRects(r, rows.data(), static_cast<int>(rows.size()));
-    SDL_RenderFlush(r);
-}
-
 void execLine(int x1, int y1, int x2, int y2, SDL_Color c, bool blend) {
     prepare(false);
     SDL_Renderer* r = helper();
@@ -758,7 +640,6 @@ void execLine(int x1, int y1, int x2, int y2, SDL_Color c, bool blend) {
 // whose list is the last one's again (a menu waiting for a key, a paused
 // game) is already in the window's pixels and costs nothing.
 
-
 void execute(const Op& op) {
     switch (op.kind) {
     case kOpClear: execClear(op.colour); break;
@@ -771,9 +652,61 @@ void execute(const Op& op) {
     }
 }
 
-// Draws what the list holds so far.
+// The frame pixels a draw may touch, a pixel wider all round than it needs.
+ViewRect reach(const Op& op) {
+    ViewRect r{0, 0, kScreenW, kScreenH};
+    const auto span = [&](int x0, int y0, int x1, int y1) {  // inclusive corners
+        r = ViewRect{x0 - 1, y0 - 1, x1 - x0 + 3, y1 - y0 + 3};
+    };
+    switch (op.kind) {
+    case kOpClear: break;
+    case kOpImage:
+        if (op.image) r = ViewRect{op.v[0] - 1, op.v[1] - 1, op.image->w + 2, op.image->h + 2};
+        break;
+    case kOpRotated: {
+        TurnPlan plan;
+        int x = 0, y = 0;
+        if (op.image && placeTurn(*op.image, op.v[0], op.v[1], op.angle, &plan, &x, &y))
+            r = ViewRect{x - 1, y - 1, plan.w + 2, plan.h + 2};
+        break;
+    }
+    case kOpQuad: {
+        int x0 = op.v[0], x1 = op.v[0], y0 = op.v[1], y1 = op.v[1];
+        for (int i = 1; i < 4; ++i) {
+            x0 = std::min(x0, op.v[2 * i]), x1 = std::max(x1, op.v[2 * i]);
+            y0 = std::min(y0, op.v[2 * i + 1]), y1 = std::max(y1, op.v[2 * i + 1]);
+        }
+        span(x0, y0, x1, y1);
+        break;
+    }
+    case kOpBox: span(op.v[0], op.v[1], op.v[2], op.v[3]); break;
+    case kOpCircle: span(op.v[0] - op.v[2], op.v[1] - op.v[2], op.v[0] + op.v[2], op.v[1] + op.v[2]); break;
+    case kOpLine:
+        span(std::min(op.v[0], op.v[2]), std::min(op.v[1], op.v[3]), std::max(op.v[0], op.v[2]),
+             std::max(op.v[1], op.v[3]));
+        break;
+    }
+    return r;
+}
+
+// Where this frame's picture can differ from the last one's: under every
+// draw that is not the last frame's draw at the same place in the list. A
+// pixel no such draw touches went through the same draws in both frames.
+std::vector<ViewRect> changedSinceLast() {
+    std::vector<ViewRect> boxes;
+    for (size_t i = 0; i < gList.ops.size(); ++i) {
+        if (gList.ops[i] == gList.last[i]) continue;
+        boxes.push_back(reach(gList.ops[i]));
+        boxes.push_back(reach(gList.last[i]));
+    }
+    return changedRects(boxes, kScreenW, kScreenH, 32);
+}
+
+// Draws what the list holds so far. A list that does not start from a
+// clear draws over whatever the picture holds, so it is never skipped.
 void drawList() {
-    if (gList.done == 0 && gList.lastShown && gList.lastTarget == gSoft.target && gList.ops == gList.last) {
+    if (gList.done == 0 && gList.lastHeld && gList.lastTarget == gSoft.target && !gList.ops.empty() &&
+        gList.ops.front().kind == kOpClear && gList.ops == gList.last) {
         gList.unchanged = true;
         gList.done = gList.ops.size();
         return;
@@ -811,13 +744,14 @@ void softImageFree(SoftImage* img) {
     // A listed draw may name it: done now, and no list names it afterwards.
     if (gSoft.target && gList.done < gList.ops.size()) drawList();
     gList.broken = true;
-    gList.lastShown = false;
+    gList.lastHeld = false;
     gList.last.clear();
     freeImage(img);
 }
 
 void softBeginFrame(Uint8 r, Uint8 g, Uint8 b) {
     SDL_Surface* window = SDL_GetWindowSurface(gSoft.window);
+    if (window && fresh(window)) softWindowLost();
     if (isWindowPixels(window)) {
         gSoft.target = window;
     } else {
@@ -832,10 +766,15 @@ void softBeginFrame(Uint8 r, Uint8 g, Uint8 b) {
         }
         if (!gSoft.canvas) {
             gSoft.canvas = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, format);
-            if (gSoft.canvas) SDL_SetSurfaceBlendMode(gSoft.canvas, SDL_BLENDMODE_NONE);
+            if (gSoft.canvas) {
+                SDL_SetSurfaceBlendMode(gSoft.canvas, SDL_BLENDMODE_NONE);
+                fresh(gSoft.canvas);
+                softWindowLost();
+            }
         }
         gSoft.target = gSoft.canvas;
     }
+    ++gSoft.frame;
     gList.ops.clear();
     gList.done = 0;
     gList.broken = false;
@@ -875,27 +814,53 @@ void softDrawLine(int x1, int y1, int x2, int y2, SDL_Color colour, bool blend) 
     record(listed(kOpLine, colour, blend, {x1, y1, x2, y2}));
 }
 
-void softInvalidate() { gList.lastShown = false; }
+void softWindowLost() {
+    gList.lastHeld = false;
+    gList.windowShown = false;
+}
 
 SDL_Surface* softFrame() {
     if (gSoft.target) drawList();
     return gSoft.target;
 }
 
+const SoftShown& softLastShown() { return gShown; }
+
 int softPresent() {
+    gShown = SoftShown{};
     SDL_Surface* frame = softFrame();
     SDL_Surface* window = SDL_GetWindowSurface(gSoft.window);
     if (!frame || !window) return -1;
+    if (fresh(window)) {
+        // The window's pixels were made anew since the frame began (a
+        // resize between): the next frame is drawn whole, and one drawn
+        // into the old pixels is gone with them.
+        softWindowLost();
+        if (frame != gSoft.canvas) {
+            gList.ops.clear();
+            gList.done = 0;
+            gSoft.target = nullptr;
+            return 0;
+        }
+    }
+    // The window shows the last frame's picture and this one draws over
+    // it the same list but for a few draws: only what those touch is shown
+    // again.
+    std::vector<ViewRect> changed;
+    const bool partly = frame == window && gList.windowShown && !gList.broken &&
+                        gList.lastTarget == frame && !gList.unchanged &&
+                        gList.ops.size() == gList.last.size();
+    if (partly) changed = changedSinceLast();
     // The list kept for the next frame's comparison.
     gList.last.swap(gList.ops);
     gList.ops.clear();
     gList.done = 0;
-    gList.lastShown = !gList.broken && !gList.fullFrames;
+    gList.lastHeld = !gList.broken && !gList.fullFrames;
     gList.lastTarget = frame;
-    const bool unchanged = gList.unchanged && frame == window;
+    const bool unchanged = gList.unchanged;
     gList.unchanged = false;
     // Nothing new to show.
-    if (unchanged) return 0;
+    if (unchanged && gList.windowShown) return 0;
     if (frame != window) {
         // The window is not 1024 x 768 (resized, full screen, high density):
         // the picture scaled into the largest rect that fits, black around.
@@ -907,5 +872,11 @@ int softPresent() {
             SDL_BlitScaled(frame, nullptr, window, &dst);
         else SDL_SoftStretchLinear(frame, nullptr, window, &dst);
     }
-    return SDL_UpdateWindowSurface(gSoft.window) == 0 ? 0 : -1;
+    gShown.whole = !partly;
+    for (const ViewRect& r : changed) gShown.rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+    if (partly && changed.empty()) return 0;
+    gList.windowShown = (partly ? SDL_UpdateWindowSurfaceRects(gSoft.window, gShown.rects.data(),
+                                                               int(gShown.rects.size()))
+                                : SDL_UpdateWindowSurface(gSoft.window)) == 0;
+    return gList.windowShown ? 0 : -1;
 }

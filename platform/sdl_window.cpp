@@ -10,6 +10,9 @@
 // the software compositor of sdl_soft.cpp draws into the window's pixels.
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -158,8 +161,25 @@ SDL_Color colourOf(uint32_t c, Uint8 alpha) {
 
 // --- start-up and shutdown -------------------------------------------------
 
+namespace {
+
+// Start-up decodes a few hundred pictures, each into a buffer of its own
+// that goes as soon as the picture is packed. The C library would map each
+// large one fresh from the system and hand it back when freed, so every
+// page of every picture cost a fault; kept in the heap instead, freed room
+// is used again for the next picture.
+void keepLargeBuffers() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
+
+}  // namespace
+
 int platInit(const PlatformConfig& config) {
     if (gVideo.window) return 0;
+    keepLargeBuffers();
     gStartError.clear();
     const bool headless = config.headless != 0;
     std::string why;
@@ -266,7 +286,7 @@ int platProcessMessages() {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) gFrame.closed = 1;
             if (gVideo.soft && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-                softInvalidate();
+                softWindowLost();
             desktopWindowEvent(e.window);
             break;
         default:
@@ -290,6 +310,9 @@ int platClearScreen() {
 
 int platPresent() {
     if (!canDraw()) return -1;
+    // The compositor's frame is drawn before the wait, so that what the
+    // deadline waits for is showing it alone.
+    if (gVideo.soft) softFrame();
     const uint64_t deadline = pacerNextDeadline(gFrame.pacer, SDL_GetPerformanceCounter());
     if (!gFrame.unpaced) waitUntil(deadline);
     if (gVideo.soft) return softPresent();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <random>
+#include <vector>
 #include <map>
 #include <set>
 
@@ -267,6 +271,100 @@ TEST(SharpScale, OnlyWholeMultiplesOfTheScreenAreSharp) {
     for (const Case& c : cases)
         EXPECT_EQ(sharpScale(fitView(c.outW, c.outH, 1024, 768), 1024, 768), c.sharp) << c.what;
     EXPECT_FALSE(sharpScale(ViewRect{0, 0, 2048, 768}, 1024, 768)) << "stretched unevenly";
+}
+
+// The turned picture's pixels, walked one by one through the source, agree
+// with the ranges said to take a source pixel inside a box: every pixel of
+// the range lands inside it, no pixel outside the range does.
+TEST(TurnRange, HoldsExactlyThePixelsLandingInTheBox) {
+    std::mt19937 random(5);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int w = 1 + int(random() % 40), h = 1 + int(random() % 40);
+        std::vector<uint32_t> index(size_t(w) * h);
+        for (size_t i = 0; i < index.size(); ++i) index[i] = uint32_t(i) + 1;
+        const double degrees = trial % 10 == 0 ? 90.0 * int(random() % 9 - 4) : (int(random() % 72000) - 36000) / 100.0;
+        const int bx0 = int(random() % w), by0 = int(random() % h);
+        const int bx1 = bx0 + 1 + int(random() % (w - bx0)), by1 = by0 + 1 + int(random() % (h - by0));
+        const TurnPlan plan = planTurn(w, h, degrees);
+        ASSERT_GT(plan.w, 0);
+        std::vector<uint32_t> row(size_t(plan.w));
+        for (int y = 0; y < plan.h; ++y) {
+            turnRow(index.data(), w, h, plan, y, 0, plan.w, row.data());
+            int from = 0, to = 0;
+            turnRange(plan, y, bx0, by0, bx1, by1, &from, &to);
+            for (int x = 0; x < plan.w; ++x) {
+                const uint32_t i = row[size_t(x)];
+                const bool inside = i != 0 && int((i - 1) % w) >= bx0 && int((i - 1) % w) < bx1 &&
+                                    int((i - 1) / w) >= by0 && int((i - 1) / w) < by1;
+                ASSERT_EQ(inside, x >= from && x < to)
+                    << w << "x" << h << " at " << degrees << " row " << y << " x " << x;
+            }
+        }
+    }
+}
+
+TEST(TurnPlan, QuarterTurnsSwapTheSidesAndNoNumberPlansNothing) {
+    const TurnPlan quarter = planTurn(30, 10, 90.0);
+    EXPECT_EQ(quarter.quarter, 1);
+    EXPECT_EQ(quarter.w, 10);
+    EXPECT_EQ(quarter.h, 30);
+    EXPECT_EQ(planTurn(30, 10, -270.0).quarter, 1);
+    EXPECT_EQ(planTurn(30, 10, 45.0).quarter, -1);
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        const TurnPlan none = planTurn(30, 10, bad);
+        EXPECT_EQ(none.w, 0);
+        EXPECT_EQ(none.h, 0);
+    }
+    // Far out, it still plans a picture of the image's own size and shape.
+    const TurnPlan far = planTurn(30, 10, 1e300);
+    EXPECT_GT(far.w, 0);
+    EXPECT_LE(far.w * far.h, 40 * 40);
+}
+
+// Every changed pixel is inside a rect shown again, the rects never
+// overlap or leave the screen, and bands far from any change stay out.
+TEST(ChangedRects, CoverEveryChangedPixelInBandsOnTheScreen) {
+    struct Case {
+        const char* what;
+        std::vector<ViewRect> boxes;
+        size_t rects;  // how many rects come out
+    };
+    const Case cases[] = {
+        {"nothing changed", {}, 0},
+        {"boxes off the screen or empty", {{-50, 10, 40, 10}, {1024, 0, 5, 5}, {10, 800, 5, 5}, {3, 3, 0, 9}}, 0},
+        {"one small box", {{100, 100, 20, 20}}, 1},
+        {"a box across two bands", {{100, 60, 20, 10}}, 1},
+        {"two boxes far apart", {{0, 0, 10, 10}, {1000, 700, 30, 90}}, 2},
+        {"the whole screen and more", {{-5, -5, 2000, 2000}}, 1},
+        {"a box at the last rows", {{0, 760, 1024, 8}}, 1},
+        {"a tall box and a wide one in the same bands", {{10, 0, 5, 200}, {0, 64, 1024, 1}}, 3},
+        {"sides far beyond an int's end", {{INT_MAX - 1, 0, INT_MAX, 10}, {0, 0, INT_MAX, 1}}, 1},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ViewRect> rects = changedRects(c.boxes, 1024, 768, 32);
+        EXPECT_EQ(rects.size(), c.rects) << c.what;
+        std::vector<int> covered(size_t(1024) * 768, 0);
+        for (const ViewRect& r : rects) {
+            ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= 1024 && r.y + r.h <= 768)
+                << c.what;
+            EXPECT_EQ(r.y % 32, 0) << c.what << ": rects start on a band";
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x) ++covered[size_t(y) * 1024 + x];
+        }
+        for (const ViewRect& b : c.boxes)
+            for (int64_t y = std::max(b.y, 0); y < std::min<int64_t>(int64_t(b.y) + b.h, 768); ++y)
+                for (int64_t x = std::max(b.x, 0); x < std::min<int64_t>(int64_t(b.x) + b.w, 1024); ++x)
+                    ASSERT_GE(covered[size_t(y) * 1024 + size_t(x)], 1) << c.what << " at " << x << "," << y;
+        EXPECT_LE(*std::max_element(covered.begin(), covered.end()), 1) << c.what << ": rects overlap";
+    }
+    // Within one band a rect spans only the changed columns.
+    const std::vector<ViewRect> one = changedRects({{100, 100, 20, 20}}, 1024, 768, 32);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].x, 100);
+    EXPECT_EQ(one[0].w, 20);
+    EXPECT_EQ(one[0].y, 96);
+    EXPECT_EQ(one[0].h, 32);
+    EXPECT_TRUE(changedRects({{0, 0, 10, 10}}, 1024, 768, 0).empty()) << "no band height";
 }
 
 TEST(TextPrefix, ShiftJisCharactersAreNeverSplit) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,18 @@ protected:
     std::string writePng(const char* name, int w, int h, Rgb c, int alpha = 255) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, alpha));
+        const std::string game = std::string("bin/pic/") + name;
+        IMG_SavePNG(s, (root / game).c_str());
+        SDL_FreeSurface(s);
+        return game;
+    }
+
+    // The same with `part` of it in a second colour and alpha.
+    std::string writeTwoColourPng(const char* name, int w, int h, Rgb c, SDL_Rect part, Rgb partColour,
+                                  int partAlpha) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
+        SDL_FillRect(s, &part, SDL_MapRGBA(s->format, partColour.r, partColour.g, partColour.b, partAlpha));
         const std::string game = std::string("bin/pic/") + name;
         IMG_SavePNG(s, (root / game).c_str());
         SDL_FreeSurface(s);
@@ -200,6 +213,9 @@ TEST_F(SdlPlatformTest, HandlesAreNeverReusedAndBadOnesDrawNothing) {
     EXPECT_EQ(w, 10);
     EXPECT_EQ(h, 10);
     EXPECT_EQ(platLoadImage("bin/pic/missing.png"), -1);
+    // Wider than the compositor's 16-bit runs reach: refused, not drawn wrong.
+    EXPECT_EQ(platLoadImage(writePng("wide.png", 65536, 1, {255, 0, 0}).c_str()), -1);
+    EXPECT_GT(platLoadImage(writePng("widest.png", 65535, 1, {255, 0, 0}).c_str()), 0);
     fs::path junk = root / "bin" / "pic" / "junk.png";
     FILE* f = std::fopen(junk.c_str(), "wb");
     std::fputs("not a picture", f);
@@ -227,13 +243,8 @@ TEST_F(SdlPlatformTest, HandlesAreNeverReusedAndBadOnesDrawNothing) {
 TEST_F(SdlPlatformTest, PositiveAngleTurnsClockwiseAboutTheCentre) {
     // A 41 x 5 bar, white with a red right end; turned by +90 degrees the
     // red end must point down.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 41, 5, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
-    SDL_Rect tip{31, 0, 10, 5};
-    SDL_FillRect(s, &tip, SDL_MapRGBA(s->format, 255, 0, 0, 255));
-    IMG_SavePNG(s, (root / "bin/pic/bar.png").c_str());
-    SDL_FreeSurface(s);
-    const int bar = platLoadImage("bin/pic/bar.png");
+    const int bar = platLoadImage(
+        writeTwoColourPng("bar.png", 41, 5, Rgb{255, 255, 255}, SDL_Rect{31, 0, 10, 5}, Rgb{255, 0, 0}, 255).c_str());
     ASSERT_GT(bar, 0);
     platDrawImageRotated(100, 100, 0.0, bar);
     platDrawImageRotated(300, 100, M_PI / 2, bar);
@@ -243,6 +254,87 @@ TEST_F(SdlPlatformTest, PositiveAngleTurnsClockwiseAboutTheCentre) {
     EXPECT_RGB(at(300, 117), 255, 0, 0, 0);  // turned: tip below the centre
     EXPECT_RGB(at(300, 83), 255, 255, 255, 0);
     EXPECT_RGB(at(317, 100), 0, 0, 0, 0);
+}
+
+// Turned pictures come out as SDL's software renderer turns them, pixel for
+// pixel: odd and even sizes, quarter turns and the angles between, partly
+// off the screen, with and without a blend alpha, on the first frame an
+// angle is drawn and on the frames it stays.
+TEST_F(SdlPlatformTest, TurnedPicturesAreSdlsOwnPixelForPixel) {
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    std::mt19937 random(7);
+    std::vector<double> angles = {0.0, 90.0, -90.0, 180.0, 270.0, -450.0, 45.0, 0.5, -0.5, 1e-7, 359.99, 30.000000000000004};
+    for (int a = -90; a <= 90; a += 7) angles.push_back(a);
+    struct Size {
+        int w, h;
+    } sizes[] = {{260, 200}, {41, 5}, {33, 33}, {7, 30}};
+    for (const Size& size : sizes) {
+        // Opaque, clear and half-clear pixels at random.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < size.h; ++y)
+            for (int x = 0; x < size.w; ++x) {
+                const int kind = int(random() % 3);
+                const Uint8 alpha = kind == 0 ? 255 : kind == 1 ? 0 : Uint8(1 + random() % 254);
+                static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+                    SDL_MapRGBA(s->format, Uint8(random()), Uint8(random()), Uint8(random()), alpha);
+            }
+        const std::string name = "turn" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png";
+        IMG_SavePNG(s, (root / "bin/pic" / name).c_str());
+        SDL_FreeSurface(s);
+        const int image = platLoadImage(("bin/pic/" + name).c_str());
+        ASSERT_GT(image, 0);
+        for (int alpha : {255, 150}) {
+            // Where each angle is drawn: a grid, its last places at the edges.
+            std::vector<std::pair<int, int>> places;
+            for (size_t i = 0; i < angles.size(); ++i) {
+                const int cx = 40 + int(i % 8) * 130, cy = 60 + int(i / 8) * 170;
+                places.emplace_back(i + 3 >= angles.size() ? (i % 2 ? 1020 : 3) : cx,
+                                    i + 2 >= angles.size() ? 765 : cy);
+            }
+            // SDL's own software renderer on a picture of the screen.
+            SDL_Surface* ref = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_FillRect(ref, nullptr, SDL_MapRGB(ref->format, 20, 40, 60));
+            SDL_Renderer* r = SDL_CreateSoftwareRenderer(ref);
+            SDL_Surface* loaded = IMG_Load((root / "bin/pic" / name).c_str());
+            SDL_Texture* t = SDL_CreateTextureFromSurface(r, loaded);
+            SDL_FreeSurface(loaded);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(t, Uint8(alpha));
+            for (size_t i = 0; i < angles.size(); ++i) {
+                const double radians = angles[i] * M_PI / 180.0;
+                const SDL_FRect dst{places[i].first - size.w / 2.0f, places[i].second - size.h / 2.0f,
+                                    float(size.w), float(size.h)};
+                SDL_RenderCopyExF(r, t, nullptr, &dst, radians * 180.0 / M_PI, nullptr, SDL_FLIP_NONE);
+            }
+            SDL_RenderFlush(r);
+            for (int frame = 0; frame < 3; ++frame) {
+                SCOPED_TRACE(name + " alpha " + std::to_string(alpha) + " frame " + std::to_string(frame));
+                platSetBackgroundColor(20, 40, 60);
+                ASSERT_EQ(platClearScreen(), 0);
+                platSetBlendMode(alpha == 255 ? 0 : 1, alpha);
+                for (size_t i = 0; i < angles.size(); ++i)
+                    platDrawImageRotated(places[i].first, places[i].second, angles[i] * M_PI / 180.0, image);
+                platSetBlendMode(0, 0);
+                ASSERT_EQ(platPresent(), 0);
+                SDL_Surface* shown = SDL_GetWindowSurface(window);
+                ASSERT_NE(shown, nullptr);
+                long differ = 0;
+                int firstX = -1, firstY = -1;
+                for (int y = 0; y < 768; ++y)
+                    for (int x = 0; x < 1024; ++x) {
+                        const Uint32 a = static_cast<const Uint32*>(shown->pixels)[y * shown->pitch / 4 + x];
+                        const Uint32 b = static_cast<const Uint32*>(ref->pixels)[y * ref->pitch / 4 + x];
+                        if (((a ^ b) & 0xffffff) && differ++ == 0) firstX = x, firstY = y;
+                    }
+                EXPECT_EQ(differ, 0) << "first at " << firstX << "," << firstY;
+            }
+            SDL_DestroyTexture(t);
+            SDL_DestroyRenderer(r);
+            SDL_FreeSurface(ref);
+        }
+    }
 }
 
 TEST_F(SdlPlatformTest, QuadStretchesTheImageIntoTheCorners) {
@@ -402,6 +494,165 @@ TEST_F(SdlPlatformTest, ARepeatedFrameShowsTheSamePictureAndAChangedOneTheChange
     frame(green, 50);
     takeShot();
     EXPECT_RGB(at(70, 20), 0, 255, 0, 0);
+}
+
+// What the window shows, pixel by pixel: a repeated frame may be left on
+// the screen, but never one that is not the frame the game drew.
+class ShownFrameTest : public SdlPlatformTest {
+protected:
+    SDL_Window* window = nullptr;
+    int image = 0;
+
+    void SetUp() override {
+        SdlPlatformTest::SetUp();
+        for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+        ASSERT_NE(window, nullptr);
+        // Half-transparent and opaque parts, so blending shows.
+        image = platLoadImage(
+            writeTwoColourPng("mixed.png", 60, 40, Rgb{250, 40, 10}, SDL_Rect{0, 0, 30, 40}, Rgb{20, 90, 240}, 120)
+                .c_str());
+        ASSERT_GT(image, 0);
+    }
+
+    // The colours the window shows; its fourth byte shows nothing.
+    std::vector<uint32_t> shown() {
+        SDL_Surface* w = SDL_GetWindowSurface(window);
+        std::vector<uint32_t> pixels;
+        if (!w) return pixels;
+        for (int y = 0; y < w->h; ++y) {
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(w->pixels) + y * w->pitch);
+            for (int x = 0; x < w->w; ++x) pixels.push_back(row[x] & 0xffffffu);
+        }
+        return pixels;
+    }
+};
+
+// Every value a frame is drawn with.
+struct Drawn {
+    int background = 30, imageAlpha = 255, boxAlpha = 100, quadX = 400, lineGreen = 255;
+    double angle = 0.5;
+    bool clear = true;
+};
+
+void drawFrame(const Drawn& d, int image) {
+    platSetBackgroundColor(d.background, 0, 60);
+    if (d.clear) {
+        ASSERT_EQ(platClearScreen(), 0);
+    }
+    platSetBlendMode(1, d.imageAlpha);
+    platDrawImage(10, 10, image);
+    platSetBlendMode(1, d.boxAlpha);
+    platDrawBox(0, 0, 200, 100, platColor(255, 255, 255));
+    platSetBlendMode(0, 0);
+    platDrawImageRotated(300, 300, d.angle, image);
+    platDrawImageQuad(d.quadX, 10, 500, 10, 500, 90, 400, 90, image);
+    platDrawLine(600, 10, 700, 60, platColor(0, d.lineGreen, 0));
+    platDrawCircle(800, 50, 30, platColor(200, 200, 0));
+}
+
+TEST_F(ShownFrameTest, AFrameThatDiffersInOneValueIsShownAsDrawn) {
+    struct Case {
+        const char* what;
+        void (*change)(Drawn&);
+    } cases[] = {
+        {"background", [](Drawn& d) { d.background = 31; }},
+        {"an image's blend alpha", [](Drawn& d) { d.imageAlpha = 254; }},
+        {"a box's blend alpha", [](Drawn& d) { d.boxAlpha = 101; }},
+        {"a turned image's angle", [](Drawn& d) { d.angle = 0.8; }},
+        {"a quad's corner", [](Drawn& d) { d.quadX = 380; }},
+        {"a line's colour", [](Drawn& d) { d.lineGreen = 128; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drawn changed;
+        c.change(changed);
+        // Drawn whole after a frame of something else: what the frame is.
+        ASSERT_EQ(platClearScreen(), 0);
+        ASSERT_EQ(platPresent(), 0);
+        drawFrame(changed, image);
+        ASSERT_EQ(platPresent(), 0);
+        const std::vector<uint32_t> whole = shown();
+        // After the frame it differs from, twice, the second a repeat.
+        for (const Drawn& d : {Drawn{}, Drawn{}, changed, changed}) {
+            drawFrame(d, image);
+            ASSERT_EQ(platPresent(), 0);
+        }
+        EXPECT_TRUE(shown() == whole);
+    }
+}
+
+TEST_F(ShownFrameTest, ARepeatedFrameIsShownAgainWhereTheWindowLostIt) {
+    const Drawn d;
+    drawFrame(d, image);
+    ASSERT_EQ(platPresent(), 0);
+    const std::vector<uint32_t> whole = shown();
+    ASSERT_FALSE(whole.empty());
+
+    // The window's pixels made anew (resized and back) before the events
+    // say so: the repeat is drawn into the new ones all the same.
+    SDL_SetWindowSize(window, 1300, 768);
+    SDL_GetWindowSurface(window);
+    SDL_SetWindowSize(window, 1024, 768);
+    drawFrame(d, image);
+    ASSERT_EQ(platPresent(), 0);
+    EXPECT_TRUE(shown() == whole);
+    platProcessMessages();
+
+    // The window system lost what it showed and says so: shown again.
+    SDL_Surface* w = SDL_GetWindowSurface(window);
+    ASSERT_NE(w, nullptr);
+    SDL_FillRect(w, nullptr, 0);
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&exposed);
+    platProcessMessages();
+    drawFrame(d, image);
+    ASSERT_EQ(platPresent(), 0);
+    // Nothing else draws into the window's pixels, so these are again what
+    // was drawn; the window system was handed them once more.
+    EXPECT_TRUE(shown() == whole) << "the scribbled pixels were left: the compositor drew into them";
+
+    // A screenshot of a repeat, before it is shown, is the frame, and the
+    // window stays right after it.
+    drawFrame(d, image);
+    takeShot();
+    ASSERT_EQ(platPresent(), 0);
+    EXPECT_TRUE(shown() == whole);
+    drawFrame(Drawn{}, image);
+    ASSERT_EQ(platPresent(), 0);
+    EXPECT_TRUE(shown() == whole);
+
+    // Resized between drawing and showing: the pixels drawn into went with
+    // the old size, nothing is read from them, and the frames after show
+    // whole again.
+    drawFrame(d, image);
+    SDL_SetWindowSize(window, 1024, 700);
+    EXPECT_EQ(platPresent(), 0);
+    platProcessMessages();
+    SDL_SetWindowSize(window, 1024, 768);
+    platProcessMessages();
+    drawFrame(d, image);
+    ASSERT_EQ(platPresent(), 0);
+    EXPECT_TRUE(shown() == whole);
+}
+
+TEST_F(ShownFrameTest, AFrameWithoutAClearDrawsOverTheLastAsTheRendererDoes) {
+    Drawn d;
+    drawFrame(d, image);
+    ASSERT_EQ(platPresent(), 0);
+    d.clear = false;
+    std::vector<uint32_t> before = shown();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        drawFrame(d, image);
+        ASSERT_EQ(platPresent(), 0);
+        // The half-transparent box blended once more each time.
+        const std::vector<uint32_t> now = shown();
+        EXPECT_GT(now[50 * 1024 + 150] & 255, before[50 * 1024 + 150] & 255);
+        before = now;
+    }
 }
 
 TEST_F(SdlPlatformTest, AnyWindowSizeShowsThePictureScaledWithBlackBars) {

@@ -1,6 +1,9 @@
 // The game's own content in bin/, run through the tool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "tests/support.h"
 #include "tests/tool/run_tool.h"
 
@@ -45,6 +48,35 @@ TEST(GameContent, NewGameThroughTheOpeningSceneIntoPlay) {
     EXPECT_EQ(first.facing, 4);
     EXPECT_EQ(first.tilt, 0);
     EXPECT_EQ(first.frameCounter, 0);
+}
+
+// Scripts read bench's lines: one a scene asked for, in the asked order, then
+// the start-up; a scene that is not one is refused before anything runs.
+TEST(GameContent, BenchPrintsALineAScene) {
+    ToolRun run = runTool("bench --frames 3 --scene pause --scene title --bin " + kBin);
+    ASSERT_EQ(run.status, 0) << run.err;
+    char scene[16] = {};
+    int frames = 0;
+    double median = -1, p90 = -1, startup = -1;
+    const size_t second = run.out.find('\n') + 1;
+    ASSERT_EQ(std::sscanf(run.out.c_str(), "%15s %d %lf %lf", scene, &frames, &median, &p90), 4) << run.out;
+    EXPECT_STREQ(scene, "pause");
+    EXPECT_EQ(frames, 3);
+    EXPECT_GT(median, 0);
+    EXPECT_GE(p90, median);
+    ASSERT_EQ(std::sscanf(run.out.c_str() + second, "%15s %d", scene, &frames), 2) << run.out;
+    EXPECT_STREQ(scene, "title");
+    const size_t last = run.out.find("startup ");
+    ASSERT_NE(last, std::string::npos) << run.out;
+    EXPECT_EQ(std::sscanf(run.out.c_str() + last, "startup %lf", &startup), 1);
+    EXPECT_GT(startup, 0);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3) << run.out;
+
+    for (const char* bad : {"--scene menu", "--frames 0", "--scene", "--skip"}) {
+        ToolRun refused = runTool(std::string("bench ") + bad + " --bin " + kBin);
+        EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_EQ(refused.out, "") << bad;
+    }
 }
 
 }  // namespace

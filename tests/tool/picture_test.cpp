@@ -1,6 +1,7 @@
 // The software compositor draws what SDL's renderer draws: every scene of
 // `bench`, played the same way twice in one process, once through each
-// path, compared pixel by pixel at several frames.
+// path, compared pixel by pixel at several frames. And what it hands the
+// window system, whole or in changed rects, adds up to the frame drawn.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl_internal.h"
 #include "shell/game.h"
 #include "tools/tollavine-tool/tool.h"
 
@@ -104,6 +106,63 @@ TEST_P(PictureTest, TheCompositorDrawsWhatTheRendererDraws) {
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+// The frames of the scene's pattern, each checked after its present: the
+// window system's copy of the window, kept by applying what each present
+// hands it, is the frame drawn. Counts the presents that handed rects.
+void followShown(HeadlessRun& run, const std::string& scene, long* partly) {
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    // As if the window system had lost the window: handed whole next.
+    softWindowLost();
+    std::vector<uint32_t> copy;
+    for (long long frame = 0; frame < 150; ++frame) {
+        ASSERT_EQ(run.code, -1);
+        stepHeadless(run, benchSceneInput(scene, frame));
+        presentHeadless(run);
+        const SDL_Surface* w = SDL_GetWindowSurface(window);
+        ASSERT_TRUE(w && w->w == 1024 && w->h == 768);
+        const auto row = [&](int y) {
+            return reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(w->pixels) + y * w->pitch);
+        };
+        const SoftShown& shown = softLastShown();
+        if (shown.whole) {
+            copy.assign(size_t(1024) * 768, 0);
+            for (int y = 0; y < 768; ++y) std::copy(row(y), row(y) + 1024, copy.begin() + y * 1024);
+        } else if (!shown.rects.empty()) {
+            ASSERT_FALSE(copy.empty()) << "frame " << frame << ": rects before a whole window";
+            ++*partly;
+            for (const SDL_Rect& r : shown.rects)
+                for (int y = r.y; y < r.y + r.h; ++y)
+                    std::copy(row(y) + r.x, row(y) + r.x + r.w, copy.begin() + y * 1024 + r.x);
+        }
+        ASSERT_FALSE(copy.empty()) << "frame " << frame << ": never handed whole";
+        long wrong = 0;
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) wrong += ((row(y)[x] ^ copy[size_t(y) * 1024 + x]) & 0xffffffu) != 0;
+        ASSERT_EQ(wrong, 0) << scene << " frame " << frame << ": pixels the window system never got";
+    }
+}
+
+// With repeated frames left on the screen and with every frame drawn whole.
+TEST_P(PictureTest, WhatTheWindowSystemIsHandedAddsUpToEveryFrame) {
+    const std::string scene = GetParam();
+    for (int fullFrames : {0, 1}) {
+        SCOPED_TRACE(fullFrames ? "every frame drawn whole" : "repeats left on the screen");
+        HeadlessRun run;
+        run.fullFrames = fullFrames;
+        ASSERT_EQ(enterBenchScene(run, scene, kBin), 0) << scene;
+        long partly = 0;
+        followShown(run, scene, &partly);
+        stopHeadless(run);
+        // The swimmer turning and bubbles rising over a still map.
+        if (scene == "play") {
+            EXPECT_GT(partly, 0) << "no frame was handed in rects";
+        }
+        RecordProperty(scene + (fullFrames ? "_whole" : "_repeats") + "_partly", std::to_string(partly));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PictureTest, ::testing::ValuesIn(benchSceneNames()),

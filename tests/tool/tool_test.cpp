@@ -104,7 +104,7 @@ TEST(ToolHelp, EveryCommandHasItsHelpAndHelpListsThemAll) {
     EXPECT_EQ(runTool("-h").out, all.out);
     for (const char* option : {"--bin DIR", "--help", "Exit codes"})
         EXPECT_NE(all.out.find(option), std::string::npos) << option;
-    for (const std::string command : {"check", "map", "events", "script", "link", "sim"}) {
+    for (const std::string command : {"check", "map", "events", "script", "link", "sim", "bench"}) {
         ToolRun own = runTool(command + " --help");
         EXPECT_EQ(own.status, 0) << command;
         EXPECT_EQ(own.err, "") << command;
@@ -119,6 +119,8 @@ TEST(ToolHelp, EveryCommandHasItsHelpAndHelpListsThemAll) {
         EXPECT_NE(runTool("map --help").out.find(option), std::string::npos) << option;
     for (const char* option : {"--input", "--frames", "--seed", "--dat", "--trace", "--shot"})
         EXPECT_NE(runTool("sim --help").out.find(option), std::string::npos) << option;
+    for (const char* option : {"--frames", "--scene", "--skip-repeats", "--window"})
+        EXPECT_NE(runTool("bench --help").out.find(option), std::string::npos) << option;
 
     ToolRun none = runTool("");
     EXPECT_EQ(none.status, 2);

@@ -1,8 +1,11 @@
 // `bench`: what a frame of each scene costs on the real SDL backend, run
 // headless. Each scene gets a fresh start with save files made for it, a
 // short fixed way into the scene, then N measured frames on a fixed input
-// pattern. It measures and judges nothing: the figures are for people and
-// scripts comparing builds.
+// pattern. Every frame is drawn whole unless --skip-repeats asks for the
+// game's own way, where a frame that repeats the last is left on the screen
+// (a menu waiting for a key costs next to nothing then, which says nothing
+// about what drawing a frame costs). It measures and judges nothing: the
+// figures are for people and scripts comparing builds.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -76,8 +79,9 @@ bool writeSaves(const fs::path& dat, SaveSet set) {
     SaveData save;
     resetSaveForNewGame(save);
     if (set == kAtMapOneExit) {
-        // The swimmer on map 1's east exit, cell (36, 11).
-        save.x = 36 * 200 + 100 - 512;
+        // The swimmer on map 1's exit to map 2, cell (27, 11); the play
+        // scene's way in checks that it led to map 2.
+        save.x = 27 * 200 + 100 - 512;
         save.y = 11 * 200 + 100 - 384;
     } else {
         save.oxygen = 1;
@@ -156,10 +160,10 @@ double processCpuMs() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-int runScene(const BenchScene& sc, const std::string& binDir, long long frames, bool full,
+int runScene(const BenchScene& sc, const std::string& binDir, long long frames, bool skipRepeats,
              bool windowed, SceneFigures* out) {
     HeadlessRun run;
-    run.fullFrames = full ? 1 : 0;
+    run.fullFrames = skipRepeats ? 0 : 1;
     run.windowed = windowed ? 1 : 0;
     int status = enterScene(run, sc, binDir, &out->startupMs);
     const std::vector<InputRun> pattern = framesOf(sc.pattern);
@@ -246,18 +250,24 @@ bool inBenchScene(const std::string& name, const Game& g) {
     if (name == "options") return scene == Options;
     if (name == "gallery") return scene == Gallery;
     if (name == "event") return scene == Event && g.eventScene.endOverlayTimer == 0;
-    if (name == "play") return scene == Play && g.play.paused == 0;
+    if (name == "play") return scene == Play && g.play.paused == 0 && g.player.mapNumber == 2;
     if (name == "pause") return scene == Play && g.play.paused == 1;
     return name == "gameover" && scene == Event && g.eventScene.endOverlayTimer > 0;
 }
 
 int runBench(const ToolArgs& args) {
     long long frames = 600;
-    bool full = false, windowed = false;
+    bool skipRepeats = false, windowed = false;
+    std::vector<const BenchScene*> scenes;
     const std::vector<std::string>& a = args.rest;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == "--full" || a[i] == "--window") {
-            (a[i] == "--full" ? full : windowed) = true;
+        // --full, every frame whole, is what bench does unless told otherwise.
+        if (a[i] == "--full" || a[i] == "--skip-repeats") {
+            skipRepeats = a[i] == "--skip-repeats";
+            continue;
+        }
+        if (a[i] == "--window") {
+            windowed = true;
             continue;
         }
         if (a[i] == "--frames" && i + 1 < a.size()) {
@@ -265,13 +275,24 @@ int runBench(const ToolArgs& args) {
                 return badUsage("bench", "--frames takes a whole number 1..1000000, not '" + a[i] + "'");
             continue;
         }
+        if (a[i] == "--scene" && i + 1 < a.size()) {
+            const BenchScene* sc = sceneNamed(a[++i]);
+            if (!sc)
+                return badUsage("bench", "no scene '" + a[i] +
+                                             "' (title options gallery event play pause gameover)");
+            scenes.push_back(sc);
+            continue;
+        }
         return badUsage("bench", "unknown argument '" + a[i] + "'");
     }
+    if (scenes.empty())
+        for (const BenchScene& sc : kScenes) scenes.push_back(&sc);
 
     std::vector<double> startups;
-    for (const BenchScene& sc : kScenes) {
+    for (const BenchScene* scene : scenes) {
+        const BenchScene& sc = *scene;
         SceneFigures f;
-        if (runScene(sc, args.binDir, frames, full, windowed, &f) != 0) return 1;
+        if (runScene(sc, args.binDir, frames, skipRepeats, windowed, &f) != 0) return 1;
         if (windowed) {
             // The first interval runs from the way in; it is no frame's.
             const size_t n = f.intervalMs.size() > 1 ? f.intervalMs.size() - 1 : 0;

@@ -47,22 +47,25 @@ const CommandHelp kCommands[] = {
      "    --trace             a line of play values after every frame\n"
      "    --shot FRAME:FILE   screenshot of frame FRAME (from 1) to FILE; repeatable\n"},
     {"bench",
-     "tollavine-tool bench [--frames N] [--full] [--window] [--bin DIR]\n"
+     "tollavine-tool bench [--frames N] [--scene NAME]... [--skip-repeats] [--window]\n"
+     "                     [--bin DIR]\n"
      "    measure a frame of each scene on the real backend, headless and unpaced:\n"
      "    title, options, gallery, event (the opening scene: picture, message window,\n"
-     "    text), play (map 1's east exit taken, the fade, then map 2 with strokes,\n"
+     "    text), play (map 1's exit to map 2 taken, the fade, then map 2 with strokes,\n"
      "    bubbles, radar and HUD), pause, gameover (the last page as the picture\n"
-     "    slides in). A line a scene, 'SCENE FRAMES MEDIAN_MS P90_MS' (processor\n"
-     "    time of update, draw and present), then 'startup MS' (processor time to\n"
-     "    the first title frame, median); standard error notes the processor time\n"
-     "    of bare decoding of the files loaded at start. Asserts nothing\n"
-     "    --frames N   frames measured a scene (default 600)\n"
-     "    --full       draw every frame whole, even one that repeats the last (which\n"
-     "                 the software compositor otherwise leaves on the screen)\n"
-     "    --window     a real window at 60 frames a second instead (needs a display,\n"
-     "                 e.g. xvfb-run): 'SCENE FRAMES FPS LATE_PERCENT CPU_PERCENT',\n"
-     "                 frames a second, intervals over 20 ms, the program's share\n"
-     "                 of one core\n"},
+     "    slides in). Every frame is drawn whole. A line a scene, 'SCENE FRAMES\n"
+     "    MEDIAN_MS P90_MS' (processor time of update, draw and present), then\n"
+     "    'startup MS' (processor time to the first title frame, median); standard\n"
+     "    error notes the processor time of bare decoding of the files loaded at\n"
+     "    start. Asserts nothing\n"
+     "    --frames N       frames measured a scene (default 600)\n"
+     "    --scene NAME     only this scene; repeatable\n"
+     "    --skip-repeats   as the game runs: a frame that repeats the last is left on\n"
+     "                     the screen, not drawn again (the software compositor)\n"
+     "    --window         a real window at 60 frames a second instead (needs a\n"
+     "                     display, e.g. xvfb-run): 'SCENE FRAMES FPS LATE_PERCENT\n"
+     "                     CPU_PERCENT', frames a second, intervals over 20 ms, the\n"
+     "                     program's share of one core\n"},
 };
 
 }  // namespace

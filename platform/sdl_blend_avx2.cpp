@@ -1,0 +1,47 @@
+// The blend loops with AVX2, eight pixels a step; this file alone is built
+// for AVX2, and its loops are used only where the processor has it.
+#include "platform/sdl_blend.h"
+
+#if defined(__AVX2__)
+#include <immintrin.h>
+
+#include "platform/sdl_blend_loops.h"
+
+namespace {
+
+struct Avx2 {
+    using R = __m256i;
+    static constexpr int kPixels = 8;
+    static R load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const R*>(p)); }
+    static void store(uint32_t* p, R v) { _mm256_storeu_si256(reinterpret_cast<R*>(p), v); }
+    static R zero() { return _mm256_setzero_si256(); }
+    // Unpacking and packing both work within each 128-bit half, so the
+    // pixels come back in their order.
+    static R lo(R v) { return _mm256_unpacklo_epi8(v, zero()); }
+    static R hi(R v) { return _mm256_unpackhi_epi8(v, zero()); }
+    static R pack(R a, R b) { return _mm256_packus_epi16(a, b); }
+    static R mullo(R a, R b) { return _mm256_mullo_epi16(a, b); }
+    static R mulhi(R a, R b) { return _mm256_mulhi_epu16(a, b); }
+    template <int n>
+    static R shr(R v) { return _mm256_srli_epi16(v, n); }
+    static R add(R a, R b) { return _mm256_add_epi16(a, b); }
+    static R sub(R a, R b) { return _mm256_sub_epi16(a, b); }
+    static R subsU(R a, R b) { return _mm256_subs_epu16(a, b); }
+    static R set16(short v) { return _mm256_set1_epi16(v); }
+    static R set32(int v) { return _mm256_set1_epi32(v); }
+    static R alpha(R v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF); }
+    static R and_(R a, R b) { return _mm256_and_si256(a, b); }
+    static R or_(R a, R b) { return _mm256_or_si256(a, b); }
+    static R andnot(R a, R b) { return _mm256_andnot_si256(a, b); }
+    static R eq32(R a, R b) { return _mm256_cmpeq_epi32(a, b); }
+};
+
+}  // namespace
+
+const BlendLoops* avx2BlendLoops() {
+    static const BlendLoops loops{"avx2", Loops<Avx2>::blend, Loops<Avx2>::wash};
+    return __builtin_cpu_supports("avx2") ? &loops : nullptr;
+}
+#else
+const BlendLoops* avx2BlendLoops() { return nullptr; }
+#endif
