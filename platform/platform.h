@@ -2,12 +2,14 @@
 // input, images, text, sound, random numbers and files.
 //
 // Two backends implement this header and one of them is linked in at build
-// time: the sdl_*.cpp files (SDL2, the real game and the tool; one file a
-// concern: window and frame, the desktop window, drawing, text, sound,
-// input, canvases) and
-// platform_fake.cpp (no window, no audio; records every call for the unit
-// tests, see fake.h). Game modules include this header and nothing else of
-// the machine's.
+// time: platform/sdl (SDL2, the real game and the tool; one file a concern:
+// window and frame, the desktop window, drawing, text, sound, input,
+// canvases, the compositor's hold on the window) and platform/fake (no
+// window, no audio; records every call for the unit tests, see fake.h).
+// Both share the SDL-free pieces beside this header, the compositor's loops
+// (platform/compositor) and the file rules (platform/files, with one file of
+// system calls per system). Game modules include this header and nothing
+// else of the machine's.
 #pragma once
 
 #include <cstddef>
@@ -148,7 +150,7 @@ void platSeedRandom(uint32_t seed);
 // ---------------------------------------------------------------------------
 // Files. Paths are the game's own relative paths ("bin/e/events.txt");
 // the platform resolves them against the content root (and the save folder
-// for "bin/dat/..."). Implemented once in platform_files.cpp for both backends.
+// for "bin/dat/..."). Implemented once in platform/files for both backends.
 
 // Resolved file-system path of a game path.
 std::string platResolvePath(const char* path);

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/sdl_blend.h"
+#include "platform/compositor/blend.h"
 
 namespace {
 

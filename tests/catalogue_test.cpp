@@ -3,7 +3,7 @@
 #include <set>
 
 #include "assets/assets.h"
-#include "platform/fake.h"
+#include "platform/fake/fake.h"
 #include "tests/support.h"
 
 namespace {

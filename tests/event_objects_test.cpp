@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "map/map.h"
-#include "platform/fake.h"
+#include "platform/fake/fake.h"
 #include "play/objects.h"
 #include "shell/game.h"
 #include "tests/map_text.h"

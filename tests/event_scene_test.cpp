@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "event/event.h"
-#include "platform/fake.h"
+#include "platform/fake/fake.h"
 #include "platform/platform.h"
 #include "shell/game.h"
 #include "tests/support.h"

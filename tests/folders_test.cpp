@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/files_internal.h"
+#include "platform/files/files.h"
 #include "tests/support.h"
 
 namespace fs = std::filesystem;

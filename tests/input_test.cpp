@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/fake.h"
+#include "platform/fake/fake.h"
 #include "shell/shell.h"
 
 namespace {

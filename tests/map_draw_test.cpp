@@ -5,7 +5,7 @@
 
 #include "assets/assets.h"
 #include "map/map.h"
-#include "platform/fake.h"
+#include "platform/fake/fake.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "map/map.h"
-#include "platform/fake.h"
+#include "platform/fake/fake.h"
 #include "shell/game.h"
 #include "tests/map_text.h"
 #include "tests/support.h"

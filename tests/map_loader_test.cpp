@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "map/map.h"
-#include "platform/fake.h"
+#include "platform/fake/fake.h"
 #include "play/events.h"
 #include "save/save.h"
 #include "tests/map_text.h"

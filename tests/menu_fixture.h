@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/fake.h"
+#include "platform/fake/fake.h"
 #include "shell/game.h"
 #include "tests/support.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "map/map.h"
-#include "platform/fake.h"
+#include "platform/fake/fake.h"
 #include "play/objects.h"
 #include "play/play.h"
 #include "shell/game.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "map/map.h"
-#include "platform/fake.h"
+#include "platform/fake/fake.h"
 #include "play/screen.h"
 #include "shell/game.h"
 

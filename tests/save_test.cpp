@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/fake.h"
+#include "platform/fake/fake.h"
 #include "platform/platform.h"
 #include "play/player.h"
 #include "save/save.h"

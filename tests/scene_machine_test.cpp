@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/fake.h"
+#include "platform/fake/fake.h"
 #include "platform/platform.h"
 #include "shell/game.h"
 #include "tests/support.h"

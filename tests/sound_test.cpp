@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/assets.h"
-#include "platform/fake.h"
+#include "platform/fake/fake.h"
 #include "tests/support.h"
 
 namespace {

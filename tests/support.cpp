@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/fake.h"
+#include "platform/fake/fake.h"
 
 namespace fs = std::filesystem;
 

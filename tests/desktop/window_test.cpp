@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "platform/platform.h"
-#include "platform/sdl_helpers.h"
+#include "platform/view.h"
 #include "tests/desktop/xdisplay.h"
 
 namespace fs = std::filesystem;

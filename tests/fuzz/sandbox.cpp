@@ -8,7 +8,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "platform/fake.h"
+#include "platform/fake/fake.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 #include <sstream>
 
 #include "map/map.h"
-#include "platform/fake.h"
+#include "platform/fake/fake.h"
 #include "platform/platform.h"
 #include "shell/game.h"
 #include "tests/fuzz/fuzz.h"

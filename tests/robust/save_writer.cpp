@@ -11,7 +11,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "platform/fake.h"
+#include "platform/fake/fake.h"
 #include "save/save.h"
 #include "tests/robust/save_versions.h"
 

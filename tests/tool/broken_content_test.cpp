@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/sdl_helpers.h"
+#include "platform/sjis.h"
 #include "tests/support.h"
 #include "tests/tool/run_tool.h"
 

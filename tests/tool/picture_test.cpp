@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl_internal.h"
+#include "platform/sdl/internal.h"
 #include "shell/game.h"
 #include "tools/tollavine-tool/tool.h"
 

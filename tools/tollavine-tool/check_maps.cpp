@@ -9,7 +9,7 @@
 
 #include "map/map.h"
 #include "platform/platform.h"
-#include "platform/sdl_helpers.h"
+#include "platform/sjis.h"
 #include "play/events.h"
 #include "play/objects.h"
 #include "shell/game.h"

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/files_internal.h"
+#include "platform/files/files.h"
 #include "platform/platform.h"
 #include "play/events.h"
 #include "tools/tollavine-tool/tool.h"

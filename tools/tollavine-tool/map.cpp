@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "map/map.h"
-#include "platform/files_internal.h"
+#include "platform/files/files.h"
 #include "platform/platform.h"
 #include "play/events.h"
 #include "shell/game.h"

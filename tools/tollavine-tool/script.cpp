@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "event/event.h"
-#include "platform/files_internal.h"
+#include "platform/files/files.h"
 #include "platform/platform.h"
-#include "platform/sdl_helpers.h"
+#include "platform/sjis.h"
 #include "tools/tollavine-tool/tool.h"
 
 ScriptLines splitScript(const std::string& text) {

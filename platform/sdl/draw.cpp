@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl_internal.h"
+#include "platform/sdl/internal.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The blend loops with AVX2, eight pixels a step; this file alone is built
 // for AVX2, and its loops are used only where the processor has it.
-#include "platform/sdl_blend.h"
+#include "platform/compositor/blend.h"
 
 #if defined(__AVX2__)
 #include <immintrin.h>
 
-#include "platform/sdl_blend_loops.h"
+#include "platform/compositor/blend_loops.h"
 
 namespace {
 

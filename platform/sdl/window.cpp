@@ -7,7 +7,7 @@
 // target texture; presenting copies it to the window. That keeps
 // screenshots readable on every renderer and lets the window be any size
 // without the game noticing. Without one (headless, Xvfb, no GPU driver)
-// the software compositor of sdl_soft.cpp draws into the window's pixels.
+// the software compositor of compositor.cpp draws into the window's pixels.
 #include <SDL.h>
 #include <SDL_image.h>
 #if defined(__GLIBC__)
@@ -22,10 +22,12 @@
 #include <string>
 #include <thread>
 
-#include "platform/files_internal.h"
+#include "platform/files/files.h"
 #include "platform/platform.h"
-#include "platform/sdl_helpers.h"
-#include "platform/sdl_internal.h"
+#include "platform/pacing.h"
+#include "platform/random.h"
+#include "platform/view.h"
+#include "platform/sdl/internal.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // SDL's desktop-bus connection keeps a buffer that the bus library never

@@ -1,14 +1,14 @@
 // The blend loops one pixel at a time and with SSE2, and the choice of the
-// widest set the processor runs (see sdl_blend.h).
-#include "platform/sdl_blend.h"
+// widest set the processor runs (see blend.h).
+#include "platform/compositor/blend.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-#include "platform/sdl_blend_loops.h"
+#include "platform/compositor/blend_loops.h"
 
-// The AVX2 loops (sdl_blend_avx2.cpp): nullptr where they were not built.
+// The AVX2 loops (blend_avx2.cpp): nullptr where they were not built.
 const BlendLoops* avx2BlendLoops();
 
 namespace {

@@ -4,7 +4,7 @@
 // in its general blitters; this draws each image by the runs of its rows
 // that the image itself decides at load: transparent runs skipped, opaque
 // runs copied, the rest blended by the widest vector loops the processor
-// runs (sdl_blend.h). Full-screen washes wait for the next draw, so a wash under the light
+// runs (compositor/blend.h). Full-screen washes wait for the next draw, so a wash under the light
 // mask costs no pass of its own, and a clear under a full-screen picture
 // costs nothing. Turned pictures are turned here as SDL turns them, a row
 // at a time straight onto the frame, only where the image has pixels.
@@ -24,8 +24,9 @@
 #include <set>
 #include <vector>
 
-#include "platform/sdl_blend.h"
-#include "platform/sdl_internal.h"
+#include "platform/compositor/blend.h"
+#include "platform/compositor/turn.h"
+#include "platform/sdl/internal.h"
 
 namespace {
 

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl_helpers.h"
-#include "platform/sdl_internal.h"
+#include "platform/view.h"
+#include "platform/window_settings.h"
+#include "platform/sdl/internal.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <sys/stat.h>
 
 #include "platform/platform.h"
-#include "platform/sdl_helpers.h"
-#include "platform/sdl_internal.h"
+#include "platform/levels.h"
+#include "platform/sdl/internal.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <sys/stat.h>
 
-#include "platform/fake.h"
-#include "platform/files_internal.h"
+#include "platform/fake/fake.h"
+#include "platform/files/files.h"
 #include "platform/platform.h"
 
 namespace {

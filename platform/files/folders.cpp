@@ -1,17 +1,13 @@
 // Files: game paths resolved against the content root and the save folder,
 // whole-file reads, crash-safe writes, and where the content and the saves
-// are found on this machine.
+// are found. The rules are the same on every system; the system calls
+// behind them are in files_posix.cpp or files_windows.cpp.
 #include <cerrno>
-#include <climits>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "platform/files_internal.h"
+#include "platform/files/files.h"
 #include "platform/platform.h"
 
 namespace {
@@ -38,42 +34,13 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// Writes all bytes, stopping early (as a full disk would) when a fault is
-// armed. Returns 0 when everything was written.
-int writeAll(int fd, const char* data, size_t size, int failAfter) {
-    size_t limit = size;
-    if (failAfter >= 0 && static_cast<size_t>(failAfter) < size) limit = failAfter;
-    size_t done = 0;
-    while (done < limit) {
-        ssize_t n = ::write(fd, data + done, limit - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (failAfter < 0) return 0;
-    errno = ENOSPC;
-    return -1;
-}
-
-bool isDirectory(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool isFile(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // Makes the folder and any missing folders above it, private to the player
 // as a home's data folders are. True when it exists afterwards.
 bool makeFolders(const std::string& path) {
-    if (path.empty() || isDirectory(path)) return !path.empty();
+    if (path.empty() || sysIsDirectory(path)) return !path.empty();
     const std::string parent = folderOf(path);
     if (parent != path && parent != "." && parent != "/" && !makeFolders(parent)) return false;
-    return ::mkdir(path.c_str(), 0700) == 0 || isDirectory(path);
+    return sysMakeFolder(path, true) || sysIsDirectory(path);
 }
 
 std::string withoutTrailingSlash(std::string path) {
@@ -81,24 +48,12 @@ std::string withoutTrailingSlash(std::string path) {
     return path;
 }
 
-std::string executableFolder() {
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return "";
-    return folderOf(std::string(buffer, static_cast<size_t>(n)));
-}
-
-std::string currentFolder() {
-    char buffer[PATH_MAX];
-    return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
-}
-
 }  // namespace
 
 bool holdsContent(const std::string& root) {
     const std::string bin = joinPath(root, "bin/");
-    return isDirectory(bin + "pic") && isFile(bin + "m/mapping.txt") &&
-           isFile(bin + "e/events.txt");
+    return sysIsDirectory(bin + "pic") && sysIsFile(bin + "m/mapping.txt") &&
+           sysIsFile(bin + "e/events.txt");
 }
 
 std::vector<ContentCandidate> contentCandidates(const std::string& exeDir, const std::string& cwd) {
@@ -117,18 +72,13 @@ std::vector<ContentCandidate> contentCandidates(const std::string& exeDir, const
 
 std::string writableSaveFolder(const std::string& root) {
     const std::string dat = joinPath(root, "bin/dat");
-    if (!isDirectory(dat) && ::mkdir(dat.c_str(), 0755) != 0) return "";
-    return ::access(dat.c_str(), W_OK | X_OK) == 0 ? dat : "";
+    if (!sysIsDirectory(dat) && !sysMakeFolder(dat, false)) return "";
+    return sysCanWriteFolder(dat) ? dat : "";
 }
 
 std::string playerSaveFolder() {
-    std::string base;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    // Relative values are to be ignored, as for every XDG variable.
-    if (xdg && xdg[0] == '/') base = xdg;
-    else if (home && home[0] == '/') base = joinPath(home, ".local/share");
-    else return "";
+    const std::string base = sysPlayerDataFolder();
+    if (base.empty()) return "";
     const std::string folder = joinPath(base, "tollavine");
     return makeFolders(folder) ? folder : "";
 }
@@ -168,15 +118,15 @@ bool locateGameFolders(const std::string& givenRoot, const std::string& givenDat
 }
 
 std::string platFindContentRoot() {
-    const std::string exe = executableFolder();
-    for (const ContentCandidate& c : contentCandidates(exe, currentFolder()))
+    const std::string exe = sysExecutableFolder();
+    for (const ContentCandidate& c : contentCandidates(exe, sysCurrentFolder()))
         if (holdsContent(c.root)) return c.root;
     return "";
 }
 
 bool filesLocate(const std::string& givenRoot, const std::string& givenDat, std::string* error) {
     GameFolders folders;
-    if (!locateGameFolders(givenRoot, givenDat, executableFolder(), currentFolder(), &folders,
+    if (!locateGameFolders(givenRoot, givenDat, sysExecutableFolder(), sysCurrentFolder(), &folders,
                            error))
         return false;
     filesConfigure(folders.contentRoot, folders.saveFolder);
@@ -198,13 +148,8 @@ std::string platResolvePath(const char* path) {
 }
 
 int platReadFile(const char* path, std::string* bytes) {
-    FILE* f = std::fopen(platResolvePath(path).c_str(), "rb");
-    if (!f) return 1;
     std::string out;
-    char buffer[8192];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-    std::fclose(f);
+    if (sysReadFile(platResolvePath(path), SIZE_MAX, &out) != 0) return 1;
     if (bytes) *bytes = std::move(out);
     return 0;
 }
@@ -223,42 +168,13 @@ int platReadTextFile(const char* path, std::string* text) {
 }
 
 int platWriteFile(const char* path, const void* data, size_t size) {
-    int failAfter = gFailAfter;
+    const int failAfter = gFailAfter;
     gFailAfter = -1;
     const std::string target = platResolvePath(path);
-    const std::string temp = tempPathOf(target);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return -1;
-    int failed = writeAll(fd, static_cast<const char*>(data), size, failAfter);
-    int why = errno;
-    if (!failed && ::fsync(fd) != 0) {
-        failed = -1;
-        why = errno;
-    }
-    if (::close(fd) != 0 && !failed) {
-        failed = -1;
-        why = errno;
-    }
-    if (!failed && std::rename(temp.c_str(), target.c_str()) != 0) {
-        failed = -1;
-        why = errno;
-    }
-    if (failed) {
-        ::unlink(temp.c_str());
-        errno = why;  // the caller tells the player why, not the clean-up
-        return -1;
-    }
-    // The rename is only durable once the folder's entry is on disk.
-    int dir = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return 0;
+    return sysReplaceFile(target, tempPathOf(target), static_cast<const char*>(data), size,
+                          failAfter);
 }
 
 int platRemoveStaleWrite(const char* path) {
-    const std::string temp = tempPathOf(platResolvePath(path));
-    if (::unlink(temp.c_str()) == 0 || errno == ENOENT) return 0;
-    return -1;
+    return sysRemoveFile(tempPathOf(platResolvePath(path)));
 }

@@ -45,3 +45,32 @@ bool locateGameFolders(const std::string& givenRoot, const std::string& givenDat
 // locateGameFolders for this process (its executable's folder and the
 // current directory), then filesConfigure with the result.
 bool filesLocate(const std::string& givenRoot, const std::string& givenDat, std::string* error);
+
+// ---------------------------------------------------------------------------
+// What each system gives the rules above (files_posix.cpp, files_windows.cpp).
+// Paths are UTF-8 with '/' between folders on every system.
+
+bool sysIsDirectory(const std::string& path);
+bool sysIsFile(const std::string& path);
+// Makes one folder (its parent exists); `private` keeps it to the player.
+// True when it was made.
+bool sysMakeFolder(const std::string& path, bool privateToPlayer);
+// True when files can be made and replaced in the folder.
+bool sysCanWriteFolder(const std::string& path);
+// The running executable's folder; "" when the system will not say.
+std::string sysExecutableFolder();
+std::string sysCurrentFolder();
+// The folder under which a player's applications keep their data
+// ($XDG_DATA_HOME or ~/.local/share, %APPDATA%); "" when there is none.
+std::string sysPlayerDataFolder();
+// At most `maxBytes` bytes of the file. 0 when read, 1 when it cannot be
+// opened or read.
+int sysReadFile(const std::string& path, size_t maxBytes, std::string* bytes);
+// Writes `temp` (stopping after `failAfter` bytes as a full disk would,
+// when >= 0), flushes it to the disk and puts it in place of `target` in
+// one step. 0 on success; -1 with errno set, the target untouched and the
+// temporary file gone.
+int sysReplaceFile(const std::string& target, const std::string& temp, const char* data,
+                   size_t size, int failAfter);
+// 0 when the file is gone (or was never there).
+int sysRemoveFile(const std::string& path);

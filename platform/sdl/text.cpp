@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl_helpers.h"
-#include "platform/sdl_internal.h"
+#include "platform/sjis.h"
+#include "platform/text_cache.h"
+#include "platform/sdl/internal.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // What the rooms of the SDL backend share: the window and its renderer,
 // the blend state every draw reads, and each room's start and stop. Only
-// the sdl_*.cpp files include this; the game sees platform.h alone.
+// the files of platform/sdl include this; the game sees platform.h alone.
 #pragma once
 
 #include <SDL.h>
@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/sdl_helpers.h"
+#include "platform/view.h"
 
 constexpr int kScreenW = 1024;
 constexpr int kScreenH = 768;
@@ -47,13 +47,13 @@ SDL_Color colourOf(uint32_t c, Uint8 alpha = 255);
 // True while something can be drawn: a renderer or the compositor.
 bool canDraw();
 
-// Drawing (sdl_draw.cpp): releases every image.
+// Drawing (draw.cpp): releases every image.
 void drawShutdown();
 // A filled circle as one span a row, so a blended circle covers each pixel
 // once.
 std::vector<SDL_Rect> circleRows(int x, int y, int radius);
 
-// The software compositor (sdl_soft.cpp). It draws into the window's own
+// The software compositor (compositor.cpp). It draws into the window's own
 // pixels when they are 1024 x 768, else into a picture of its own that the
 // present scales into the window.
 // `fullFrames`: never keep a repeated frame, draw each whole.
@@ -87,30 +87,30 @@ const SoftShown& softLastShown();
 // screen, exposed): the next frame is drawn whole and shown.
 void softWindowLost();
 
-// Canvases (sdl_canvas.cpp): frees the canvases left and the image files
+// Canvases (canvas.cpp): frees the canvases left and the image files
 // decoded for them.
 void canvasShutdown();
 
-// Text (sdl_text.cpp).
+// Text (text.cpp).
 bool textInit();
 void textShutdown();
 // The string in the font, fill over edge, as a new surface the caller
 // frees; nullptr for an unknown font, an empty string or a failure.
 SDL_Surface* renderTextSurface(int font, const char* sjis, uint32_t colour, uint32_t edgeColour);
 
-// Sound (sdl_sound.cpp): false without an audio device, which a player's
+// Sound (sound.cpp): false without an audio device, which a player's
 // run (not a headless one) tells in one line on standard error.
 bool soundInit(bool headless);
 void soundShutdown();
 
-// Input (sdl_input.cpp). `controllers` opens the game pads too.
+// Input (input.cpp). `controllers` opens the game pads too.
 void inputInit(bool controllers);
 void inputShutdown();
 // Called before the frame's events are polled: taps start over.
 void inputBeginFrame();
 void inputHandleEvent(const SDL_Event& e);
 
-// Desktop (sdl_desktop.cpp). Before SDL starts: the video drivers worth
+// Desktop (desktop.cpp). Before SDL starts: the video drivers worth
 // trying for a real display (the player's SDL_VIDEODRIVER stands) and the
 // window's class.
 void desktopPrepareVideo();

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/sdl_internal.h"
+#include "platform/sdl/internal.h"
 
 namespace {
 

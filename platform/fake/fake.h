@@ -1,4 +1,4 @@
-// Controls of the recording backend (platform_fake.cpp), for the unit tests.
+// Controls of the recording backend (fake.cpp), for the unit tests.
 // The fake opens no window and plays nothing: it records every draw and sound
 // call in order, takes each frame's input from the test, and gives the random
 // numbers the test queues. An image or sound "loads" when its file exists.

@@ -8,7 +8,14 @@
 #include <map>
 #include <set>
 
-#include "platform/sdl_helpers.h"
+#include "platform/compositor/turn.h"
+#include "platform/levels.h"
+#include "platform/pacing.h"
+#include "platform/random.h"
+#include "platform/sjis.h"
+#include "platform/text_cache.h"
+#include "platform/view.h"
+#include "platform/window_settings.h"
 
 namespace {
 
@@ -38,6 +45,9 @@ TEST(Cp932ToUtf8, UndecodableBytesAreMarkedAndDecodingGoesOn) {
         {"A\x82", "A" + kReplacement, "lead byte cut off at the end"},
         {"\x82", kReplacement, "lone lead byte"},
         {"\x82\xa0\x82", "\xE3\x81\x82" + kReplacement, "good pair then a cut-off pair"},
+        {"\x80\xa0\xfd\xff", kReplacement + kReplacement + kReplacement + kReplacement,
+         "single bytes that stand for no character"},
+        {"\x85\x40" "B", kReplacement + "@B", "unassigned pair: lead marked, trail read alone"},
     };
     for (const Case& c : cases) EXPECT_EQ(cp932ToUtf8(c.sjis), c.utf8) << c.what;
 }

@@ -5,8 +5,9 @@
 #include <SDL.h>
 
 #include "platform/platform.h"
-#include "platform/sdl_helpers.h"
-#include "platform/sdl_internal.h"
+#include "platform/levels.h"
+#include "platform/view.h"
+#include "platform/sdl/internal.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The blend loops written once over a vector unit V (its registers and the
 // handful of 16-bit lane operations they need), compiled once for each unit
-// by the file that includes this: sdl_blend.cpp for SSE2, sdl_blend_avx2.cpp
+// by the file that includes this: blend.cpp for SSE2, blend_avx2.cpp
 // for AVX2. Each pixel is unpacked to 16-bit lanes, so a register holds
 // V::kPixels / 2 pixels' channels at a time; the rest of a run goes one
 // pixel at a time. Internal to those two files (and so in an unnamed
@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "platform/sdl_blend.h"
+#include "platform/compositor/blend.h"
 
 namespace {
 

@@ -1,0 +1,16 @@
+#include "platform/random.h"
+
+void seedRandomSource(RandomSource& source, uint32_t seed) { source.engine.seed(seed); }
+
+int randomUpTo(RandomSource& source, int max) {
+    if (max <= 0) return 0;
+    const uint64_t range = static_cast<uint64_t>(max) + 1;
+    const uint64_t span = uint64_t(1) << 32;  // mt19937 gives 32 bits a call
+    // Drawing below a multiple of the range keeps every value equally likely.
+    const uint64_t limit = span - span % range;
+    uint64_t r;
+    do {
+        r = source.engine();
+    } while (r >= limit);
+    return static_cast<int>(r % range);
+}
