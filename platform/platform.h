@@ -34,6 +34,9 @@ struct PlatformConfig {
     // 1: every frame drawn whole, even one that repeats the last (which the
     // software compositor otherwise leaves as it is); for measuring.
     int fullFrames = 0;
+    // The language of the texts and pictures: "ja", "en", or "" for the one
+    // the player chose last (at the first start, the system's).
+    std::string language;
     int seeded = 0;      // 1: seed the random numbers with `seed`
     uint32_t seed = 0;
 };
