@@ -69,7 +69,7 @@ struct Loader {
             if (j > 0 && at(j - 1, i) == 18) at(j - 1, i) = 20;
             return;
         }
-        const int r = platRandom(9);
+        const int r = platRandom(9, kRandomOpenCell);
         at(j, i) = r >= 0 && r <= 3 ? r + 1 : 0;
     }
 

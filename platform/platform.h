@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // Start-up and shutdown
@@ -146,8 +147,18 @@ void platSetSoundVolume(int sound, int volume);
 // ---------------------------------------------------------------------------
 // Random numbers
 
-// A uniformly distributed integer 0..max inclusive.
-int platRandom(int max);
+// What a draw is for. Every draw names its rule, so that the tool can show
+// which rule asked for each number and hand a run the numbers it is told.
+enum RandomReason : int {
+    kRandomOpenCell = 0,     // the tile of an open map cell as a map is entered (0..9)
+    kRandomWanderUpDown,     // a wanderer's turn: 1 up, 2 down, else neither (0..2)
+    kRandomWanderLeftRight,  // then 1 left, 2 right, else neither (0..2)
+    kRandomBubbleWobble,     // a corner of a rising bubble, less 4 (0..8)
+    kRandomReasonCount
+};
+
+// A uniformly distributed integer 0..max inclusive, drawn for `reason`.
+int platRandom(int max, RandomReason reason);
 void platSeedRandom(uint32_t seed);
 
 // ---------------------------------------------------------------------------
@@ -183,6 +194,26 @@ struct ScriptedInput {
     int escape = 0;
 };
 void platSetScriptedInput(const ScriptedInput* input);
+// Random draws recorded, and answered from a list instead of the generator,
+// while set; nullptr returns to the plain generator.
+struct RandomDraw {
+    int reason = 0;  // a RandomReason
+    int max = 0;     // the range asked for: 0..max
+    int value = 0;   // the number handed out
+};
+struct RandomTape {
+    std::vector<RandomDraw> drawn;  // every draw, appended in call order
+    // 1: draws are answered from `given`, from `next` on, in order. The
+    // first draw it cannot answer (none left, or another range or reason)
+    // is kept in `refused` and leaves the tape refusing: from then on the
+    // generator answers.
+    int replay = 0;
+    std::vector<RandomDraw> given;
+    size_t next = 0;
+    int refusing = 0;
+    RandomDraw refused;
+};
+void platSetRandomTape(RandomTape* tape);
 // Writes the back buffer as drawn so far this frame to a 1024 x 768 PNG
 // (a file-system path, not a game path). 0 on success.
 int platSaveScreenshot(const char* file);

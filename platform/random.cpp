@@ -14,3 +14,20 @@ int randomUpTo(RandomSource& source, int max) {
     } while (r >= limit);
     return static_cast<int>(r % range);
 }
+
+bool answerFromTape(RandomTape* tape, int max, RandomReason reason, int* value) {
+    if (!tape || !tape->replay || tape->refusing) return false;
+    const RandomDraw asked{reason, max, 0};
+    if (tape->next >= tape->given.size() || tape->given[tape->next].max != max ||
+        tape->given[tape->next].reason != reason) {
+        tape->refusing = 1;
+        tape->refused = asked;
+        return false;
+    }
+    *value = tape->given[tape->next++].value;
+    return true;
+}
+
+void recordOnTape(RandomTape* tape, int max, RandomReason reason, int value) {
+    if (tape) tape->drawn.push_back({reason, max, value});
+}

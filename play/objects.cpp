@@ -102,8 +102,8 @@ void moveEventObject(EventTable& events, int row, int32_t px, int32_t py) {
     } else if (r.moveState == 2) {
         if (events.objectFrame % 200 == 1) {
             r.facingBits = 0;
-            const int r1 = platRandom(2);
-            const int r2 = platRandom(2);
+            const int r1 = platRandom(2, kRandomWanderUpDown);
+            const int r2 = platRandom(2, kRandomWanderLeftRight);
             if (r1 == 1) r.facingBits += 8;
             if (r1 == 2) r.facingBits += 1;
             if (r2 == 1) r.facingBits += 2;

@@ -156,7 +156,7 @@ void releaseBubble(PlayState& s, PlayerState& player, int32_t cost, int32_t x, i
 void updateBubbles(PlayState& s, const MapGrid& map, const SoundBank& sound) {
     for (Bubble& b : s.bubbles) {
         if (b.active != 1) continue;
-        for (int32_t& w : b.wobble) w = platRandom(8) - 4;
+        for (int32_t& w : b.wobble) w = platRandom(8, kRandomBubbleWobble) - 4;
         b.y -= 5;
         const TileId tile = tileAt(map, cellOf(int64_t{b.x} + 512), cellOf(int64_t{b.y} + 384));
         if (isSurfaceTile(tile) || isSolidTile(tile)) {

@@ -9,6 +9,7 @@
 #include "platform/fake/fake.h"
 #include "platform/files/files.h"
 #include "platform/platform.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ struct FakeState {
     int escape = 0, closed = 0;
     std::deque<int> randoms;
     int randomFallback = 0;
-    int randomCalls = 0;
+    std::vector<RandomDraw> randomDraws;  // every draw since the reset
+    RandomTape* randomTape = nullptr;
     const ScriptedInput* scripted = nullptr;
 };
 
@@ -88,7 +90,8 @@ void fakeQueueRandom(const std::vector<int>& values) {
 }
 
 void fakeSetRandomFallback(int value) { state().randomFallback = value; }
-int fakeRandomCalls() { return state().randomCalls; }
+int fakeRandomCalls() { return static_cast<int>(state().randomDraws.size()); }
+const std::vector<RandomDraw>& fakeRandomDraws() { return state().randomDraws; }
 
 const std::vector<FakeCall>& fakeCalls() { return state().calls; }
 void fakeClearCalls() { state().calls.clear(); }
@@ -296,16 +299,23 @@ void platSetSoundVolume(int sound, int volume) {
     c.a = volume;
 }
 
-int platRandom(int max) {
+int platRandom(int max, RandomReason reason) {
     FakeState& s = state();
-    ++s.randomCalls;
-    int v = s.randomFallback;
-    if (!s.randoms.empty()) {
-        v = s.randoms.front();
-        s.randoms.pop_front();
+    int v;
+    if (!answerFromTape(s.randomTape, max, reason, &v)) {
+        v = s.randomFallback;
+        if (!s.randoms.empty()) {
+            v = s.randoms.front();
+            s.randoms.pop_front();
+        }
+        v = std::clamp(v, 0, std::max(max, 0));
     }
-    return std::clamp(v, 0, std::max(max, 0));
+    s.randomDraws.push_back({reason, max, v});
+    recordOnTape(s.randomTape, max, reason, v);
+    return v;
 }
+
+void platSetRandomTape(RandomTape* tape) { state().randomTape = tape; }
 
 void platSeedRandom(uint32_t) {}
 

@@ -63,6 +63,8 @@ void fakeQueueRandom(const std::vector<int>& values);
 void fakeSetRandomFallback(int value);
 // How many random numbers have been asked for since the reset.
 int fakeRandomCalls();
+// Every draw since the reset, in call order: reason, range and value.
+const std::vector<RandomDraw>& fakeRandomDraws();
 
 // The recorded calls since the reset or the last clear.
 const std::vector<FakeCall>& fakeCalls();

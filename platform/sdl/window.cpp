@@ -50,6 +50,7 @@ struct FrameState {
 
 FrameState gFrame;
 RandomSource gRandom;
+RandomTape* gRandomTape = nullptr;  // the tool's record of the draws
 
 std::string gStartError;
 
@@ -333,7 +334,14 @@ int platPresent() {
 
 // --- random numbers --------------------------------------------------------
 
-int platRandom(int max) { return randomUpTo(gRandom, max); }
+int platRandom(int max, RandomReason reason) {
+    int value;
+    if (!answerFromTape(gRandomTape, max, reason, &value)) value = randomUpTo(gRandom, max);
+    recordOnTape(gRandomTape, max, reason, value);
+    return value;
+}
+
+void platSetRandomTape(RandomTape* tape) { gRandomTape = tape; }
 
 void platSeedRandom(uint32_t seed) { seedRandomSource(gRandom, seed); }
 

@@ -830,7 +830,7 @@ TEST_F(SdlPlatformTest, EnterAndSpaceDecideBackspaceCancelsAltEnterDoesNeither) 
 
 TEST_F(SdlPlatformTest, SeededRandomNumbersRepeatAfterARestart) {
     std::vector<int> first;
-    for (int i = 0; i < 50; ++i) first.push_back(platRandom(9));
+    for (int i = 0; i < 50; ++i) first.push_back(platRandom(9, kRandomOpenCell));
     platShutdown();
     PlatformConfig config;
     config.contentRoot = root.string();
@@ -838,10 +838,10 @@ TEST_F(SdlPlatformTest, SeededRandomNumbersRepeatAfterARestart) {
     config.seeded = 1;
     config.seed = 99;
     ASSERT_EQ(platInit(config), 0);
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(platRandom(9), first[i]);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(platRandom(9, kRandomOpenCell), first[i]);
     platSeedRandom(99);
-    EXPECT_EQ(platRandom(9), first[0]);
-    EXPECT_EQ(platRandom(0), 0);
+    EXPECT_EQ(platRandom(9, kRandomOpenCell), first[0]);
+    EXPECT_EQ(platRandom(0, kRandomOpenCell), 0);
 }
 
 TEST_F(SdlPlatformTest, SavesFolderIsCreatedAndGamePathsResolveUnderTheRoot) {

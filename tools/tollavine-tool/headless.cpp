@@ -163,11 +163,14 @@ int startHeadless(HeadlessRun& run, const std::string& binDir, const std::string
     config.sdlRenderer = run.sdlRenderer;
     config.fullFrames = run.fullFrames;
     run.game = std::make_unique<Game>();
+    // Draws made while the game starts are on the tape too.
+    platSetRandomTape(run.randomTape);
     run.code = startGame(*run.game, config);
     if (run.code == 1) {
         std::fprintf(stderr, "%s: the headless platform did not start: %s\n", who,
                      platStartError());
         run.game.reset();
+        platSetRandomTape(nullptr);
         if (!run.tempDat.empty()) fs::remove_all(run.tempDat);
         run.tempDat.clear();
         return 1;
@@ -195,6 +198,7 @@ void presentHeadless(HeadlessRun& run) {
 void stopHeadless(HeadlessRun& run) {
     std::fflush(stdout);
     platSetScriptedInput(nullptr);
+    platSetRandomTape(nullptr);
     if (run.game) shutDown(*run.game);
     platShutdown();
     run.game.reset();

@@ -12,10 +12,7 @@ struct Shot {
     std::string file;
 };
 
-void printTraceHeader() {
-    std::printf("frame scene mapNumber x y oxygen light tilt facing strokeTimer surfaceTimer "
-                "fadeCounter frameCounter paused currentEventId eventPage\n");
-}
+void printTraceHeader() { std::printf("%s\n", kTraceColumns); }
 
 void printTrace(long long frame, const Game& g) {
     std::printf("%lld %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d\n", frame, g.session.scene,
@@ -25,6 +22,73 @@ void printTrace(long long frame, const Game& g) {
                 g.session.eventPage);
 }
 
+// A trace written to a file, or to standard output for "-"; kept in a
+// buffer and written a block at a time.
+struct TraceOutput {
+    std::string file;  // "" when not asked for
+    FILE* f = nullptr;
+    std::string pending;
+};
+
+bool openTrace(TraceOutput& t, const char* what) {
+    if (t.file.empty()) return true;
+    t.f = t.file == "-" ? stdout : std::fopen(t.file.c_str(), "wb");
+    if (!t.f) toolError(t.file, 0, std::string("cannot write the ") + what);
+    return t.f != nullptr;
+}
+
+// Writes what is pending once it is a block, or all of it when `all`.
+void flushTrace(TraceOutput& t, bool all) {
+    if (!t.f || (!all && t.pending.size() < (1 << 16))) return;
+    std::fwrite(t.pending.data(), 1, t.pending.size(), t.f);
+    t.pending.clear();
+}
+
+// 0, or 1 after saying that the file could not be written whole.
+int closeTrace(TraceOutput& t, const char* what) {
+    if (!t.f) return 0;
+    flushTrace(t, true);
+    const bool failed = std::ferror(t.f) != 0 || (t.f == stdout ? std::fflush(t.f) : std::fclose(t.f)) != 0;
+    t.f = nullptr;
+    if (failed) toolError(t.file, 0, std::string("cannot write the ") + what);
+    return failed ? 1 : 0;
+}
+
+bool readWholeFile(const std::string& file, std::string* text) {
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    return !failed;
+}
+
+// After a frame (0: the start) of a run fed by --random: true, after naming
+// the line, when the file could not answer one of its draws.
+bool drawRefused(const RandomTape& tape, const GivenDraws& given, const std::string& file,
+                 long long frame) {
+    if (!tape.refusing) return false;
+    const RandomDraw& asked = tape.refused;
+    const std::string when = frame == 0 ? "the start (frame 0)" : "frame " + std::to_string(frame);
+    const std::string draw = "a draw 0.." + std::to_string(asked.max) + " (" +
+                             randomReasonName(asked.reason) + ")";
+    const size_t k = tape.next;
+    if (k >= given.draws.size()) {
+        toolError(file, given.lineCount + 1,
+                  when + " asks for " + draw + ", but the file's " +
+                      std::to_string(given.draws.size()) + " draws have run out");
+    } else {
+        const RandomDraw& d = given.draws[k];
+        toolError(file, given.lines[k],
+                  when + " asks for " + draw + ", but this line gives a draw 0.." +
+                      std::to_string(d.max) + " (" + randomReasonName(d.reason) +
+                      ", recorded at frame " + std::to_string(given.frames[k]) + ")");
+    }
+    return true;
+}
+
 }  // namespace
 
 int runSim(const ToolArgs& args) {
@@ -32,14 +96,23 @@ int runSim(const ToolArgs& args) {
     long long frames = -1;
     long long seed = 1;
     bool trace = false;
+    TraceOutput world, draws;
+    std::string randomFile;
     std::vector<Shot> shots;
     const std::vector<std::string>& a = args.rest;
     for (size_t i = 0; i < a.size(); ++i) {
         const bool takesValue = a[i] == "--input" || a[i] == "--dat" || a[i] == "--frames" ||
-                                a[i] == "--seed" || a[i] == "--shot";
+                                a[i] == "--seed" || a[i] == "--shot" || a[i] == "--trace-world" ||
+                                a[i] == "--trace-random" || a[i] == "--random";
         if (takesValue && i + 1 >= a.size()) return badUsage("sim", a[i] + " needs a value");
         if (a[i] == "--trace") {
             trace = true;
+        } else if (a[i] == "--trace-world") {
+            world.file = a[++i];
+        } else if (a[i] == "--trace-random") {
+            draws.file = a[++i];
+        } else if (a[i] == "--random") {
+            randomFile = a[++i];
         } else if (a[i] == "--input") {
             inputFile = a[++i];
         } else if (a[i] == "--dat") {
@@ -64,19 +137,29 @@ int runSim(const ToolArgs& args) {
         }
     }
 
+    if ((trace ? 1 : 0) + (world.file == "-" ? 1 : 0) + (draws.file == "-" ? 1 : 0) > 1)
+        return badUsage("sim", "only one trace can go to standard output");
+
     std::vector<InputRun> runs;
     if (!inputFile.empty()) {
         std::string text;
-        FILE* f = std::fopen(inputFile.c_str(), "rb");
-        if (!f) {
+        if (!readWholeFile(inputFile, &text)) {
             toolError(inputFile, 0, "cannot open the input recording");
             return 1;
         }
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-        std::fclose(f);
         if (!parseInputRecording(text, inputFile, &runs)) return 1;
+    }
+    RandomTape tape;
+    GivenDraws given;
+    if (!randomFile.empty()) {
+        std::string text;
+        if (!readWholeFile(randomFile, &text)) {
+            toolError(randomFile, 0, "cannot open the random draws");
+            return 1;
+        }
+        if (!parseRandomDraws(text, randomFile, &given)) return 1;
+        tape.replay = 1;
+        tape.given = given.draws;
     }
     // The recording's counts add up without overflow: its parser refuses a
     // total past the largest frame number.
@@ -91,16 +174,31 @@ int runSim(const ToolArgs& args) {
                                        " frames (--frames, else the recording's length)");
     }
 
-    HeadlessRun run;
-    if (startHeadless(run, args.binDir, datDir, static_cast<uint32_t>(seed), "tollavine-tool sim") != 0)
+    if (!openTrace(world, "world trace") || !openTrace(draws, "trace of the random draws")) {
+        closeTrace(world, "world trace");
         return 1;
+    }
+    if (!world.file.empty()) world.pending = worldTraceHeader();
+    if (!draws.file.empty()) draws.pending = randomTraceHeader();
+
+    HeadlessRun run;
+    if (!draws.file.empty() || !randomFile.empty()) run.randomTape = &tape;
+    if (startHeadless(run, args.binDir, datDir, static_cast<uint32_t>(seed), "tollavine-tool sim") != 0) {
+        closeTrace(world, "world trace");
+        closeTrace(draws, "trace of the random draws");
+        return 1;
+    }
     if (trace) printTraceHeader();
     size_t runIndex = 0;
     long long leftInRun = runs.empty() ? 0 : runs[0].count;
     int status = 0;
+    // Set when the random draws' file stopped the run.
+    bool stopped = drawRefused(tape, given, randomFile, 0);
+    appendRandomTraceLines(draws.pending, 0, tape.drawn);
+    tape.drawn.clear();
     const InputRun nothing;
     long long frame = 1;
-    for (; frame <= frames && run.code == -1; ++frame) {
+    for (; frame <= frames && run.code == -1 && !stopped; ++frame) {
         while (runIndex < runs.size() && leftInRun == 0) {
             if (++runIndex < runs.size()) leftInRun = runs[runIndex].count;
         }
@@ -110,7 +208,20 @@ int runSim(const ToolArgs& args) {
             --leftInRun;
         }
         stepHeadless(run, *keys);
+        if (drawRefused(tape, given, randomFile, frame)) {
+            stopped = true;
+            break;
+        }
         if (trace) printTrace(frame, *run.game);
+        if (world.f) {
+            appendWorldTraceLine(world.pending, frame, *run.game);
+            flushTrace(world, false);
+        }
+        if (draws.f) {
+            appendRandomTraceLines(draws.pending, frame, tape.drawn);
+            flushTrace(draws, false);
+        }
+        tape.drawn.clear();
         for (const Shot& shot : shots) {
             if (shot.frame == frame && platSaveScreenshot(shot.file.c_str()) != 0) {
                 toolError(shot.file, 0, "cannot write the screenshot");
@@ -120,12 +231,19 @@ int runSim(const ToolArgs& args) {
         presentHeadless(run);
     }
     stopHeadless(run);
+    if (stopped) status = 1;
+    status |= closeTrace(world, "world trace");
+    status |= closeTrace(draws, "trace of the random draws");
     // The game can end before the frames asked for (Escape, the window).
     for (const Shot& shot : shots) {
         if (shot.frame >= frame) {
             toolError(shot.file, 0,
-                      "no screenshot: the game ended after frame " + std::to_string(frame - 1) +
-                          ", before frame " + std::to_string(shot.frame));
+                      stopped ? "no screenshot of frame " + std::to_string(shot.frame) +
+                                    ": the random draws stopped the run at frame " +
+                                    std::to_string(frame)
+                              : "no screenshot: the game ended after frame " +
+                                    std::to_string(frame - 1) + ", before frame " +
+                                    std::to_string(shot.frame));
             status = 1;
         }
     }

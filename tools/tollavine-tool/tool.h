@@ -107,6 +107,7 @@ struct HeadlessRun {
     int sdlRenderer = 0;  // set before the start: PlatformConfig::sdlRenderer
     int fullFrames = 0;   // and PlatformConfig::fullFrames
     int windowed = 0;     // 1: a real window, paced at 60 Hz (measuring under a display)
+    RandomTape* randomTape = nullptr;  // set before the start: records and answers the draws
     std::string tempDat;  // the save folder made for this run, removed at the end
     int code = -1;        // -1 while the game goes on, else its exit code
 };
@@ -119,6 +120,28 @@ int startHeadless(HeadlessRun& run, const std::string& binDir, const std::string
 void stepHeadless(HeadlessRun& run, const InputRun& keys);
 void presentHeadless(HeadlessRun& run);
 void stopHeadless(HeadlessRun& run);
+
+// `sim --trace`'s columns, without the line end: the first columns of the
+// world trace too.
+extern const char* const kTraceColumns;
+// `sim --trace-world`: its header line, and a frame's line after the frame.
+std::string worldTraceHeader();
+void appendWorldTraceLine(std::string& out, long long frame, const Game& game);
+// `sim --trace-random`: "frame range value rule", then "FRAME 0..MAX VALUE
+// RULE" a draw, RULE the reason's name (open-cell, wander-up-down, ...).
+const char* randomReasonName(int reason);
+std::string randomTraceHeader();
+void appendRandomTraceLines(std::string& out, long long frame,
+                            const std::vector<RandomDraw>& draws);
+// The draws of a file in that form (`sim --random`), with each one's line
+// and frame; on a mistake names FILE:LINE and returns false.
+struct GivenDraws {
+    std::vector<RandomDraw> draws;
+    std::vector<int> lines;
+    std::vector<long long> frames;
+    int lineCount = 0;
+};
+bool parseRandomDraws(const std::string& text, const std::string& file, GivenDraws* given);
 
 // The scenes `bench` measures, in its order: title options gallery event
 // play pause gameover.
