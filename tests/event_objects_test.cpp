@@ -94,6 +94,11 @@ TEST_F(EventObjectsTest, WanderersTurnTogetherAndRoundUpAndLeft) {
     fakeQueueRandom({1, 2, 2, 1});
     updateEventObjects(events(), game->data.save, 0, 0);
     EXPECT_EQ(fakeRandomCalls(), 4);
+    // Each wanderer in row order: up or down, then left or right.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(fakeRandomDraws()[i].reason, i % 2 ? kRandomWanderLeftRight : kRandomWanderUpDown);
+        EXPECT_EQ(fakeRandomDraws()[i].max, 2);
+    }
     EXPECT_EQ(a.facingBits, 8 + 4);
     EXPECT_EQ(a.posX, 1002);
     EXPECT_EQ(a.posY, 997);

@@ -105,6 +105,10 @@ TEST_F(MapLoaderTest, PlainRoomGetsRandomOpenCells) {
     EXPECT_EQ(rowOf(1, 0, 5), (std::vector<TileId>{33, 18, 4, 0, 15, 33}));
     EXPECT_EQ(rowOf(2, 0, 5), (std::vector<TileId>{33, 13, 23, 23, 9, 33}));
     EXPECT_EQ(fakeRandomCalls(), 2);
+    for (const RandomDraw& d : fakeRandomDraws()) {
+        EXPECT_EQ(d.reason, kRandomOpenCell);
+        EXPECT_EQ(d.max, 9);
+    }
 }
 
 TEST_F(MapLoaderTest, RandomNumbersPickTheOpenVariants) {

@@ -115,6 +115,54 @@ TEST(RandomUpTo, EveryValueIsEquallyLikely) {
     }
 }
 
+TEST(RandomTape, RecordsEveryDrawAndAnswersInOrderUntilItCannot) {
+    int v = -1;
+    EXPECT_FALSE(answerFromTape(nullptr, 2, kRandomWanderUpDown, &v));
+    recordOnTape(nullptr, 2, kRandomWanderUpDown, 1);  // no tape: nothing to keep
+
+    RandomTape listening;  // records, answers nothing
+    EXPECT_FALSE(answerFromTape(&listening, 9, kRandomOpenCell, &v));
+    recordOnTape(&listening, 9, kRandomOpenCell, 7);
+    ASSERT_EQ(listening.drawn.size(), 1u);
+    EXPECT_EQ(listening.drawn[0].reason, kRandomOpenCell);
+    EXPECT_EQ(listening.drawn[0].max, 9);
+    EXPECT_EQ(listening.drawn[0].value, 7);
+    EXPECT_EQ(listening.refusing, 0);
+
+    const RandomDraw given[] = {{kRandomWanderUpDown, 2, 1}, {kRandomWanderLeftRight, 2, 2}};
+    const struct {
+        RandomReason reason;
+        int max;
+        size_t answered;  // draws answered before the refusal
+    } cases[] = {
+        {kRandomBubbleWobble, 8, 2},     // ran out
+        {kRandomWanderLeftRight, 8, 1},  // another range
+        {kRandomBubbleWobble, 2, 1},     // the same range for another rule
+    };
+    for (const auto& c : cases) {
+        RandomTape tape;
+        tape.replay = 1;
+        tape.given.assign(std::begin(given), std::end(given));
+        EXPECT_TRUE(answerFromTape(&tape, 2, kRandomWanderUpDown, &v));
+        EXPECT_EQ(v, 1);
+        if (c.answered == 2) {
+            EXPECT_TRUE(answerFromTape(&tape, 2, kRandomWanderLeftRight, &v));
+            EXPECT_EQ(v, 2);
+        }
+        v = -1;
+        EXPECT_FALSE(answerFromTape(&tape, c.max, c.reason, &v));
+        EXPECT_EQ(v, -1);
+        EXPECT_EQ(tape.refusing, 1);
+        EXPECT_EQ(tape.next, c.answered);
+        EXPECT_EQ(tape.refused.reason, c.reason);
+        EXPECT_EQ(tape.refused.max, c.max);
+        // It keeps the first refusal and answers nothing more.
+        EXPECT_FALSE(answerFromTape(&tape, 2, kRandomWanderLeftRight, &v));
+        EXPECT_EQ(tape.refused.reason, c.reason);
+        EXPECT_EQ(tape.next, c.answered);
+    }
+}
+
 TEST(FramePacer, SixtyFramesSpanExactlyOneSecondWithoutDrift) {
     for (uint64_t freq : {uint64_t(1000000000), uint64_t(1000000007), uint64_t(10000000)}) {
         FramePacer p;

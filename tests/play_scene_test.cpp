@@ -599,7 +599,13 @@ TEST_F(PlaySceneTest, BubblesRiseWobbleAndBurst) {
     releaseBubble(s, game->player, 3, 2000, 2000);
     EXPECT_EQ(s.bubbles[0].size, 24);
     fakeQueueRandom({0, 8, 3, 5});
+    const size_t drawn = fakeRandomDraws().size();
     updateBubbles(s, game->map, game->sound);
+    ASSERT_EQ(fakeRandomDraws().size(), drawn + 4);
+    for (size_t i = drawn; i < drawn + 4; ++i) {
+        EXPECT_EQ(fakeRandomDraws()[i].reason, kRandomBubbleWobble);
+        EXPECT_EQ(fakeRandomDraws()[i].max, 8);
+    }
     EXPECT_EQ(s.bubbles[0].y, 1995);
     EXPECT_EQ(s.bubbles[0].wobble[0], -4);
     EXPECT_EQ(s.bubbles[0].wobble[1], 4);

@@ -10,11 +10,19 @@ if(TARGET tollavine-tool)
     TOLLAVINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
   file(GLOB TOOL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tool/*_test.cpp)
-  list(FILTER TOOL_TEST_SOURCES EXCLUDE REGEX ".*/(playthrough|picture)_test\\.cpp$")
+  list(FILTER TOOL_TEST_SOURCES EXCLUDE REGEX ".*/(playthrough|picture|world_trace)_test\\.cpp$")
   add_executable(tollavine_tool_tests ${TOOL_TEST_SOURCES})
   target_link_libraries(tollavine_tool_tests PRIVATE tollavine_run_tool GTest::gtest_main)
   add_dependencies(tollavine_tool_tests tollavine-tool)
   gtest_discover_tests(tollavine_tool_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+
+  # The world trace against the pictures the game draws, read back with
+  # SDL_image, and the random draws replayed.
+  add_executable(tollavine_world_trace_tests ${CMAKE_SOURCE_DIR}/tests/tool/world_trace_test.cpp)
+  target_link_libraries(tollavine_world_trace_tests PRIVATE tollavine_run_tool PkgConfig::SDL2
+    GTest::gtest_main)
+  add_dependencies(tollavine_world_trace_tests tollavine-tool)
+  gtest_discover_tests(tollavine_world_trace_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 
   # The recorded playthroughs replay minutes of play through the software
   # renderer: a program of their own, labelled so that

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 enum class FakeOp {
     Init,             // platInit
     BackgroundColor,  // a = r, b = g, c = b
