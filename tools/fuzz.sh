@@ -29,7 +29,7 @@ if [ "${1:-}" = "-t" ]; then
     shift 2
 fi
 targets="$*"
-[ -n "$targets" ] || targets="map mapping events script saves recording check"
+[ -n "$targets" ] || targets="map mapping events script saves recording draws check"
 
 build=build-fuzz
 if [ ! -f "$build/CMakeCache.txt" ]; then

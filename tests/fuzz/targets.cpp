@@ -165,6 +165,24 @@ std::string fuzzRecording(const std::string& input) {
     return "";
 }
 
+// A file of random draws fed to `sim --random` while a new game starts and
+// swims, the world and the draws traced.
+std::string fuzzDraws(const std::string& input) {
+    sandboxBegin();
+    std::string recording = "2 -\n1 z\n";
+    for (int i = 0; i < 12; ++i) recording += "1 -\n1 z\n";
+    recording += "40 -\n1 z\n60 down\n";
+    sandboxPut("recording.txt", recording);
+    sandboxPut("draws.txt", input);
+    ToolArgs args;
+    args.binDir = sandboxBin();
+    args.rest = {"--input", sandboxRoot() + "/recording.txt", "--random", sandboxRoot() + "/draws.txt",
+                 "--trace-world", sandboxRoot() + "/world.txt", "--trace-random",
+                 sandboxRoot() + "/drawn.txt"};
+    runSim(args);
+    return "";
+}
+
 // A content folder through `check`: the input is a set of text files, each
 // opened by a line "@@ m/NAME.txt" or "@@ e/NAME.txt" and put in place of
 // (or beside) the game's own.
@@ -210,6 +228,7 @@ const std::vector<FuzzTarget>& fuzzTargets() {
         {"script", "an event script, its scene played", fuzzScript},
         {"saves", "option.dat, galary.dat and data.dat, then play", fuzzSaves},
         {"recording", "an input recording of sim", fuzzRecording},
+        {"draws", "a file of random draws for sim --random", fuzzDraws},
         {"check", "a content folder through check", fuzzCheck},
     };
     return targets;

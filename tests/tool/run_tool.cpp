@@ -37,3 +37,11 @@ std::vector<TraceLine> parseTrace(const std::string& out) {
     }
     return lines;
 }
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}

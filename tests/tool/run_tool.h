@@ -17,6 +17,9 @@ ToolRun runTool(const std::string& arguments);
 // The same with `folder` as the current directory.
 ToolRun runToolIn(const std::string& folder, const std::string& arguments);
 
+// The lines of a text, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
+
 // One line of `sim --trace`: the play values after a frame's scene.
 struct TraceLine {
     long frame;

@@ -8,14 +8,6 @@
 
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
-
 // A small closed map: a room with an air pocket, an exit and one object.
 const char* const kRoom[] = {
     "■■■■■■■■",

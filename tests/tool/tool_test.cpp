@@ -117,7 +117,8 @@ TEST(ToolHelp, EveryCommandHasItsHelpAndHelpListsThemAll) {
     }
     for (const char* option : {"--done", "--seed", "--png", "--scale"})
         EXPECT_NE(runTool("map --help").out.find(option), std::string::npos) << option;
-    for (const char* option : {"--input", "--frames", "--seed", "--dat", "--trace", "--shot"})
+    for (const char* option : {"--input", "--frames", "--seed", "--dat", "--trace", "--shot",
+                               "--trace-world", "--trace-random", "--random"})
         EXPECT_NE(runTool("sim --help").out.find(option), std::string::npos) << option;
     for (const char* option : {"--frames", "--scene", "--skip-repeats", "--window"})
         EXPECT_NE(runTool("bench --help").out.find(option), std::string::npos) << option;

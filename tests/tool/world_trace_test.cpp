@@ -248,18 +248,6 @@ TEST_F(WorldTraceTest, ObjectsAndBubblesAreDrawnWhereTheTraceSaysTheyAre) {
     EXPECT_GE(chasing, 1) << "the chaser never woke";
 }
 
-}  // namespace
-
-namespace {
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
-
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& l : lines) text += l + "\n";
@@ -383,6 +371,13 @@ TEST_F(WorldTraceTest, ABadFileOfDrawsIsNamedByLineAndFrame) {
         EXPECT_EQ(run.status, 1) << c.err;
         EXPECT_EQ(run.err.compare(0, file("bad.txt").size() + c.err.size(), file("bad.txt") + c.err), 0)
             << "expected " << c.err << "\ngot " << run.err;
+        // A file refused during the run stops it: the later picture is not
+        // taken, and said so.
+        const bool duringRun = c.err.find(" asks for ") != std::string::npos;
+        EXPECT_EQ(run.err.find(file("late.png") + ": error: no screenshot of frame 450: the "
+                               "random draws stopped the run at frame ") != std::string::npos,
+                  duringRun)
+            << run.err;
     }
     ToolRun missing = sim("--random " + file("none.txt"));
     EXPECT_EQ(missing.status, 1);

@@ -192,13 +192,13 @@ int runSim(const ToolArgs& args) {
     size_t runIndex = 0;
     long long leftInRun = runs.empty() ? 0 : runs[0].count;
     int status = 0;
-    // Set when the random draws' file stopped the run.
-    bool stopped = drawRefused(tape, given, randomFile, 0);
+    // The frame at which the random draws' file stopped the run, or -1.
+    long long stoppedAt = drawRefused(tape, given, randomFile, 0) ? 0 : -1;
     appendRandomTraceLines(draws.pending, 0, tape.drawn);
     tape.drawn.clear();
     const InputRun nothing;
     long long frame = 1;
-    for (; frame <= frames && run.code == -1 && !stopped; ++frame) {
+    for (; frame <= frames && run.code == -1 && stoppedAt < 0; ++frame) {
         while (runIndex < runs.size() && leftInRun == 0) {
             if (++runIndex < runs.size()) leftInRun = runs[runIndex].count;
         }
@@ -209,7 +209,7 @@ int runSim(const ToolArgs& args) {
         }
         stepHeadless(run, *keys);
         if (drawRefused(tape, given, randomFile, frame)) {
-            stopped = true;
+            stoppedAt = frame;
             break;
         }
         if (trace) printTrace(frame, *run.game);
@@ -231,16 +231,16 @@ int runSim(const ToolArgs& args) {
         presentHeadless(run);
     }
     stopHeadless(run);
-    if (stopped) status = 1;
+    if (stoppedAt >= 0) status = 1;
     status |= closeTrace(world, "world trace");
     status |= closeTrace(draws, "trace of the random draws");
     // The game can end before the frames asked for (Escape, the window).
     for (const Shot& shot : shots) {
         if (shot.frame >= frame) {
             toolError(shot.file, 0,
-                      stopped ? "no screenshot of frame " + std::to_string(shot.frame) +
-                                    ": the random draws stopped the run at frame " +
-                                    std::to_string(frame)
+                      stoppedAt >= 0 ? "no screenshot of frame " + std::to_string(shot.frame) +
+                                           ": the random draws stopped the run at frame " +
+                                           std::to_string(stoppedAt)
                               : "no screenshot: the game ended after frame " +
                                     std::to_string(frame - 1) + ", before frame " +
                                     std::to_string(shot.frame));
