@@ -23,7 +23,8 @@ if(TARGET tollavine AND TARGET tollavine_xdisplay)
     GTest::gtest_main)
   target_compile_definitions(tollavine_program_tests PRIVATE
     GAME_PROGRAM="$<TARGET_FILE:tollavine>" CMAKE_COMMAND="${CMAKE_COMMAND}"
-    BUILD_DIR="${CMAKE_BINARY_DIR}" SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    BUILD_DIR="${CMAKE_BINARY_DIR}" SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    TOOL_PROGRAM="$<TARGET_FILE:tollavine-tool>" GAME_VERSION="${PROJECT_VERSION}")
   add_dependencies(tollavine_program_tests tollavine tollavine-tool tollavine_icons)
   gtest_discover_tests(tollavine_program_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "desktop."
     PROPERTIES LABELS desktop TIMEOUT 300)

@@ -124,6 +124,8 @@ std::string platFindContentRoot() {
     return "";
 }
 
+int platHoldsContent(const std::string& root) { return holdsContent(root) ? 1 : 0; }
+
 bool filesLocate(const std::string& givenRoot, const std::string& givenDat, std::string* error) {
     GameFolders folders;
     if (!locateGameFolders(givenRoot, givenDat, sysExecutableFolder(), sysCurrentFolder(), &folders,

@@ -239,6 +239,40 @@ TEST_F(DesktopProgramTest, MetainfoPassesAppstreamValidation) {
     EXPECT_EQ(std::system(command.c_str()), 0) << readFile(tmp / "validate.txt");
 }
 
+TEST_F(DesktopProgramTest, CommandLineIsAnsweredWithoutAWindow) {
+    struct Line {
+        std::vector<std::string> argv;
+        int status;
+        std::string out, errStart;
+    };
+    const std::string game = GAME_PROGRAM, tool = TOOL_PROGRAM;
+    const Line lines[] = {
+        {{game, "--version"}, 0, "tollavine " GAME_VERSION "\n", ""},
+        {{tool, "--version"}, 0, "tollavine-tool " GAME_VERSION "\n", ""},
+        {{game, "--help"}, 0, "Usage: tollavine [OPTION]...\n", ""},
+        {{game, "--lang", "fr"}, 2, "",
+         "tollavine: invalid argument 'fr' for '--lang'; valid arguments are 'ja' and 'en'\n"
+         "Usage: tollavine [OPTION]...\n"},
+        {{game, "--fullscreen", "--nonsense"}, 2, "",
+         "tollavine: unrecognized option '--nonsense'\nUsage: tollavine [OPTION]...\n"},
+    };
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.argv[1]);
+        // No display: the answer comes before any window is asked for.
+        std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY ";
+        for (const std::string& word : line.argv) command += "'" + word + "' ";
+        command += "> '" + (tmp / "out.txt").string() + "' 2> '" + (tmp / "err.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, line.status);
+        const std::string out = readFile(tmp / "out.txt"), err = readFile(tmp / "err.txt");
+        EXPECT_EQ(out.compare(0, line.out.size(), line.out), 0) << out;
+        EXPECT_EQ(err.compare(0, line.errStart.size(), line.errStart), 0) << err;
+        if (line.status == 0) {
+            EXPECT_EQ(err, "");
+        }
+    }
+}
+
 TEST_F(DesktopProgramTest, WithoutContentTheGameSaysSoAndEndsAtOnce) {
     // The program alone in a folder, started there: no content beside it, in
     // ../share/tollavine or here.
