@@ -58,7 +58,7 @@ void platShutdown();
 const char* platStartError();
 // The folder that holds the game's content when none is given: the
 // executable's folder, PREFIX/share/tollavine for an executable in
-// PREFIX/bin, or the current directory, whichever first holds the content
+// PREFIX/bin or PREFIX/games, or the current directory, whichever first holds the content
 // (bin/pic, bin/m/mapping.txt, bin/e/events.txt). "" when none does.
 std::string platFindContentRoot();
 // 1 when root/bin holds the content (what platFindContentRoot looks for).

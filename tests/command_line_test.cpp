@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,14 @@ TEST(CommandLine, HelpNamesEveryOptionAndVersionIsThreeNumbers) {
     for (const char* option : {"--fullscreen", "--windowed", "--content=DIR", "--saves=DIR",
                                "--lang=ja|en", "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+    // The manual page tells of each option too (roff writes - as \-).
+    std::ifstream in(kSource + "/docs/man/tollavine.6.in");
+    const std::string manual((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(manual.empty());
+    for (const char* option : {"\\-\\-fullscreen", "\\-\\-windowed", "\\-\\-content \" DIR",
+                               "\\-\\-saves \" DIR", "\\-\\-lang \" ja|en", "\\-h \", \" \\-\\-help",
+                               "\\-\\-version"})
+        EXPECT_NE(manual.find(option), std::string::npos) << option;
     const std::string version = gameVersion();
     int major = -1, minor = -1, patch = -1;
     char rest = 0;

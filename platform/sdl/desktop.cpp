@@ -19,7 +19,7 @@
 namespace {
 
 const char kSettingsFile[] = "bin/dat/window.cfg";
-const char kAppId[] = "org.tollavine.Tollavine";
+const char kAppId[] = "org.tollavine.tollavine";
 constexpr int kMinWindowW = kScreenW / 4;
 constexpr int kMinWindowH = kScreenH / 4;
 // Room for a title bar and a frame when the window manager does not say how

@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kAppId[] = "org.tollavine.Tollavine";
+const char kAppId[] = "org.tollavine.tollavine";
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -233,10 +233,20 @@ TEST_F(DesktopProgramTest, InstallPutsEverythingInPlaceAndTheInstalledGameSavesI
 
 TEST_F(DesktopProgramTest, MetainfoPassesAppstreamValidation) {
     if (!onPath("appstreamcli")) GTEST_SKIP() << "appstreamcli is not installed";
-    const std::string command = "appstreamcli validate --no-net \"" + std::string(SOURCE_DIR) +
-                                "/tools/desktop/" + kAppId + ".metainfo.xml\" > \"" +
-                                (tmp / "validate.txt").string() + "\" 2>&1";
+    // Pedantic: not even a note.
+    const std::string command = "appstreamcli validate --no-net --pedantic \"" +
+                                std::string(SOURCE_DIR) + "/tools/desktop/" + kAppId +
+                                ".metainfo.xml\" > \"" + (tmp / "validate.txt").string() +
+                                "\" 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << readFile(tmp / "validate.txt");
+    const std::string said = readFile(tmp / "validate.txt");
+    for (const char* level : {"E:", "W:", "I:", "P:"})
+        EXPECT_EQ(said.find(level), std::string::npos) << said;
+    // The release being built is listed, with the screenshots.
+    const std::string metainfo = readFile(fs::path(SOURCE_DIR) / "tools/desktop" /
+                                          (std::string(kAppId) + ".metainfo.xml"));
+    EXPECT_NE(metainfo.find("<release version=\"" GAME_VERSION "\""), std::string::npos);
+    EXPECT_NE(metainfo.find("<screenshot type=\"default\">"), std::string::npos);
 }
 
 TEST_F(DesktopProgramTest, CommandLineIsAnsweredWithoutAWindow) {
