@@ -3,7 +3,8 @@
 # everything and runs the whole test suite through CTest.
 set -euo pipefail
 cd "$(dirname "$0")"
-EXTRA_PACKAGES="xvfb xauth openbox appstream python3-numpy python3-pil"
+EXTRA_PACKAGES="libgtest-dev googletest xvfb xauth openbox appstream python3-numpy python3-pil
+  lintian"
 . tools/setup.sh
 tollavine_install_packages
 tollavine_configure_and_build -DTOLLAVINE_TESTS=ON

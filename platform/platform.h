@@ -38,6 +38,9 @@ struct PlatformConfig {
     // The language of the texts and pictures: "ja", "en", or "" for the one
     // the player chose last (at the first start, the system's).
     std::string language;
+    // 1: start in desktop fullscreen, 0: in a window, -1: as the player left
+    // it last time (window.cfg). Only the player's toggles are remembered.
+    int fullscreen = -1;
     int seeded = 0;      // 1: seed the random numbers with `seed`
     uint32_t seed = 0;
 };
@@ -56,9 +59,11 @@ void platShutdown();
 const char* platStartError();
 // The folder that holds the game's content when none is given: the
 // executable's folder, PREFIX/share/tollavine for an executable in
-// PREFIX/bin, or the current directory, whichever first holds the content
+// PREFIX/bin or PREFIX/games, or the current directory, whichever first holds the content
 // (bin/pic, bin/m/mapping.txt, bin/e/events.txt). "" when none does.
 std::string platFindContentRoot();
+// 1 when root/bin holds the content (what platFindContentRoot looks for).
+int platHoldsContent(const std::string& root);
 
 // ---------------------------------------------------------------------------
 // Frame

@@ -23,8 +23,21 @@ if(TARGET tollavine AND TARGET tollavine_xdisplay)
     GTest::gtest_main)
   target_compile_definitions(tollavine_program_tests PRIVATE
     GAME_PROGRAM="$<TARGET_FILE:tollavine>" CMAKE_COMMAND="${CMAKE_COMMAND}"
-    BUILD_DIR="${CMAKE_BINARY_DIR}" SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    BUILD_DIR="${CMAKE_BINARY_DIR}" SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    TOOL_PROGRAM="$<TARGET_FILE:tollavine-tool>" GAME_VERSION="${PROJECT_VERSION}")
   add_dependencies(tollavine_program_tests tollavine tollavine-tool tollavine_icons)
   gtest_discover_tests(tollavine_program_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "desktop."
     PROPERTIES LABELS desktop TIMEOUT 300)
+endif()
+
+# The Debian package, built by CPack from this build folder (labelled package).
+if(TARGET tollavine AND TARGET tollavine-tool)
+  add_executable(tollavine_package_tests ${CMAKE_SOURCE_DIR}/tests/desktop/package_test.cpp)
+  target_link_libraries(tollavine_package_tests PRIVATE GTest::gtest GTest::gtest_main)
+  target_compile_definitions(tollavine_package_tests PRIVATE BUILD_DIR="${CMAKE_BINARY_DIR}"
+    GAME_VERSION="${PROJECT_VERSION}")
+  add_dependencies(tollavine_package_tests tollavine tollavine-tool tollavine_icons
+    tollavine_man_pages)
+  gtest_discover_tests(tollavine_package_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "package."
+    PROPERTIES LABELS package TIMEOUT 900)
 endif()

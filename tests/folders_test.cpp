@@ -71,6 +71,11 @@ TEST_F(FoldersTest, CandidatesBesideTheProgramThenInstalledThenHere) {
     EXPECT_EQ(c[1].root, "/opt/x/share/tollavine");
     EXPECT_TRUE(c[1].installed);
     EXPECT_EQ(c[2].root, "/home/p");
+    // A game of a Debian package: /usr/games beside /usr/share.
+    c = contentCandidates("/usr/games", "/home/p");
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[1].root, "/usr/share/tollavine");
+    EXPECT_TRUE(c[1].installed);
     // Not in a bin: no installed copy to look for; here is the program's folder.
     c = contentCandidates("/home/p/game", "/home/p/game/");
     ASSERT_EQ(c.size(), 1u);

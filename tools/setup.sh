@@ -1,10 +1,10 @@
-# Shared by run.sh and test.sh: installs the Debian packages the build needs
-# when any is missing (through sudo when not root). Source it with the
-# extra packages wanted in EXTRA_PACKAGES.
+# Shared by run.sh and test.sh: installs the Debian packages the game's
+# build needs when any is missing (through sudo when not root). Source it
+# with the extra packages wanted in EXTRA_PACKAGES.
 
 TOLLAVINE_PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev
-  libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev libgtest-dev googletest
-  fonts-ipafont-gothic ${EXTRA_PACKAGES:-}"
+  libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic
+  ${EXTRA_PACKAGES:-}"
 
 tollavine_missing_packages() {
     local pkg missing=""

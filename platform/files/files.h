@@ -16,7 +16,7 @@ void filesFailNextWrite(int afterBytes);
 bool holdsContent(const std::string& root);
 // Folders that may hold the content, in the order they are tried: the
 // executable's own folder, PREFIX/share/tollavine for an executable in
-// PREFIX/bin, the current directory. Each is marked installed or not.
+// PREFIX/bin or PREFIX/games, the current directory. Each is marked installed or not.
 struct ContentCandidate {
     std::string root;
     bool installed = false;  // an installed copy: never written to

@@ -62,7 +62,9 @@ std::vector<ContentCandidate> contentCandidates(const std::string& exeDir, const
     if (!exe.empty()) {
         out.push_back({exe, false});
         const size_t slash = exe.rfind('/');
-        if (slash != std::string::npos && exe.substr(slash + 1) == "bin")
+        // PREFIX/games: where Debian's packages put the programs of games.
+        const std::string folder = slash == std::string::npos ? "" : exe.substr(slash + 1);
+        if (folder == "bin" || folder == "games")
             out.push_back({joinPath(exe.substr(0, slash), "share/tollavine"), true});
     }
     const std::string here = withoutTrailingSlash(cwd);
@@ -123,6 +125,8 @@ std::string platFindContentRoot() {
         if (holdsContent(c.root)) return c.root;
     return "";
 }
+
+int platHoldsContent(const std::string& root) { return holdsContent(root) ? 1 : 0; }
 
 bool filesLocate(const std::string& givenRoot, const std::string& givenDat, std::string* error) {
     GameFolders folders;

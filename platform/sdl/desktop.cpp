@@ -19,7 +19,7 @@
 namespace {
 
 const char kSettingsFile[] = "bin/dat/window.cfg";
-const char kAppId[] = "org.tollavine.Tollavine";
+const char kAppId[] = "org.tollavine.tollavine";
 constexpr int kMinWindowW = kScreenW / 4;
 constexpr int kMinWindowH = kScreenH / 4;
 // Room for a title bar and a frame when the window manager does not say how
@@ -131,7 +131,7 @@ void desktopPrepareVideo() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, displayDriverList(names, wayland).c_str());
 }
 
-SDL_Window* desktopCreateWindow(bool headless) {
+SDL_Window* desktopCreateWindow(bool headless, int fullscreen) {
     gDesktop = DesktopState{};
     if (headless)
         return SDL_CreateWindow("Tollavine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -144,8 +144,10 @@ SDL_Window* desktopCreateWindow(bool headless) {
         gDesktop.usable = SDL_Rect{0, 0, 0, 0};
     const WindowSize size = firstWindowSize(gDesktop.usable.w, gDesktop.usable.h,
                                             WindowSize{s.width, s.height}, kScreenW, kScreenH);
+    // The command line's choice is for this run: the file keeps the player's.
+    const bool full = (fullscreen < 0 ? s.fullscreen : fullscreen) != 0;
     const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                         (s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                         (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_Window* window = SDL_CreateWindow("Tollavine", SDL_WINDOWPOS_CENTERED_DISPLAY(s.display),
                                           SDL_WINDOWPOS_CENTERED_DISPLAY(s.display), size.w,
                                           size.h, flags);
@@ -158,7 +160,7 @@ void desktopShowWindow() {
     if (!gDesktop.remember || !window) return;
     WindowSettings& s = gDesktop.settings;
     SDL_ShowWindow(window);
-    if (s.fullscreen) return;
+    if (isFullscreen(window)) return;
     WindowSize size;
     SDL_GetWindowSize(window, &size.w, &size.h);
     if (gDesktop.usable.w > 0 && gDesktop.usable.h > 0)

@@ -1,10 +1,17 @@
-// Input: the keyboard read by key position, the first game pad (also one
-// plugged in later), the mouse mapped into the 1024 x 768 screen (the black
-// bars around it take no clicks), taps shorter than a frame, the fullscreen
-// keys, and the scripted input of the tool's headless runs.
+// Input: the keyboard read by key position (as keys.cfg binds the keys),
+// the first game pad (also one plugged in later; SDL's controller database,
+// which SDL_GAMECONTROLLERCONFIG extends, names its buttons), the mouse
+// mapped into the 1024 x 768 screen (the black bars around it take no
+// clicks), taps shorter than a frame, the fullscreen keys, and the scripted
+// input of the tool's headless runs.
 #include <SDL.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "platform/platform.h"
+#include "platform/key_settings.h"
 #include "platform/levels.h"
 #include "platform/view.h"
 #include "platform/sdl/internal.h"
@@ -12,6 +19,15 @@
 namespace {
 
 constexpr int kStickDeadZone = 32767 * 35 / 100;
+const char kKeysFile[] = "bin/dat/keys.cfg";
+
+// What each key position does, from the player's bindings.
+struct KeyMap {
+    int padBits[SDL_NUM_SCANCODES] = {};
+    bool quit[SDL_NUM_SCANCODES] = {};
+    bool fullscreen[SDL_NUM_SCANCODES] = {};
+    std::vector<SDL_Scancode> padKeys;  // the keys with pad bits
+};
 
 struct InputState {
     bool controllersReady = false;
@@ -28,9 +44,45 @@ struct InputState {
     // is released.
     bool enterForFullscreen = false;
     const ScriptedInput* scripted = nullptr;
+    KeyMap keys;
 };
 
 InputState gInput;
+
+// The key names by scancode, as keys.cfg names them.
+std::vector<std::string> scancodeNames() {
+    std::vector<std::string> names(SDL_NUM_SCANCODES);
+    for (int i = 1; i < SDL_NUM_SCANCODES; ++i) names[i] = SDL_GetScancodeName(SDL_Scancode(i));
+    return names;
+}
+
+// The player's keys.cfg over the defaults; each bad line said once, with
+// its number, and left out.
+KeyBindings readKeyBindings(bool player) {
+    const std::vector<std::string> names = scancodeNames();
+    std::string text;
+    if (!player || platReadTextFile(kKeysFile, &text) != 0) return defaultKeyBindings(names);
+    std::vector<KeySettingsProblem> problems;
+    const KeyBindings bindings = parseKeySettings(text, names, &problems);
+    for (const KeySettingsProblem& p : problems)
+        std::fprintf(stderr, "tollavine: %s:%d: %s; the line is ignored\n",
+                     platResolvePath(kKeysFile).c_str(), p.line, p.message.c_str());
+    return bindings;
+}
+
+void mapKeys(const KeyBindings& bindings) {
+    KeyMap& map = gInput.keys;
+    for (int action = 0; action < kKeyActionCount; ++action) {
+        for (int code : bindings.keys[action]) {
+            if (code <= 0 || code >= SDL_NUM_SCANCODES) continue;
+            const int bit = keyActionPadBit(action);
+            if (bit && !map.padBits[code]) map.padKeys.push_back(SDL_Scancode(code));
+            map.padBits[code] |= bit;
+            if (action == kKeyQuit) map.quit[code] = true;
+            if (action == kKeyFullscreen) map.fullscreen[code] = true;
+        }
+    }
+}
 
 void openFirstController() {
     if (!gInput.controllersReady || gInput.controller) return;
@@ -67,22 +119,6 @@ int controllerPadBits() {
     return bits;
 }
 
-int scancodePadBit(SDL_Scancode key) {
-    switch (key) {
-    case SDL_SCANCODE_DOWN: case SDL_SCANCODE_KP_2: return 0x1;
-    case SDL_SCANCODE_LEFT: case SDL_SCANCODE_KP_4: return 0x2;
-    case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_KP_6: return 0x4;
-    case SDL_SCANCODE_UP: case SDL_SCANCODE_KP_8: return 0x8;
-    // Enter and Space decide and Backspace cancels too, as players expect.
-    case SDL_SCANCODE_Z: case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER:
-    case SDL_SCANCODE_SPACE: return 0x10;
-    case SDL_SCANCODE_X: case SDL_SCANCODE_BACKSPACE: return 0x20;
-    case SDL_SCANCODE_C: return 0x40;
-    case SDL_SCANCODE_A: return 0x80;
-    default: return 0;
-    }
-}
-
 int mouseBit(Uint8 button) {
     switch (button) {
     case SDL_BUTTON_LEFT: return 1;
@@ -99,16 +135,10 @@ bool isEnter(SDL_Scancode key) {
 int keyboardPadBits() {
     const Uint8* k = SDL_GetKeyboardState(nullptr);
     if (!k) return 0;
-    static const SDL_Scancode keys[] = {
-        SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4,
-        SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, SDL_SCANCODE_UP, SDL_SCANCODE_KP_8,
-        SDL_SCANCODE_Z, SDL_SCANCODE_X, SDL_SCANCODE_C, SDL_SCANCODE_A,
-        SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_SPACE, SDL_SCANCODE_BACKSPACE,
-    };
     int bits = 0;
-    for (SDL_Scancode key : keys) {
+    for (SDL_Scancode key : gInput.keys.padKeys) {
         if (gInput.enterForFullscreen && isEnter(key)) continue;
-        if (k[key]) bits |= scancodePadBit(key);
+        if (k[key]) bits |= gInput.keys.padBits[key];
     }
     return bits;
 }
@@ -130,13 +160,14 @@ void windowPointToScreen(int wx, int wy, int* sx, int* sy) {
 void keyDown(const SDL_KeyboardEvent& key) {
     const SDL_Scancode code = key.keysym.scancode;
     if (key.repeat) return;
-    if (code == SDL_SCANCODE_F11 || (isEnter(code) && (key.keysym.mod & KMOD_ALT))) {
+    if (code < 0 || code >= SDL_NUM_SCANCODES) return;
+    if (gInput.keys.fullscreen[code] || (isEnter(code) && (key.keysym.mod & KMOD_ALT))) {
         if (isEnter(code)) gInput.enterForFullscreen = true;
         desktopToggleFullscreen();
         return;
     }
-    gInput.tapPadBits |= scancodePadBit(code);
-    if (code == SDL_SCANCODE_ESCAPE) gInput.tapEscape = 1;
+    gInput.tapPadBits |= gInput.keys.padBits[code];
+    if (gInput.keys.quit[code]) gInput.tapEscape = 1;
 }
 
 void mouseDown(const SDL_MouseButtonEvent& button) {
@@ -149,9 +180,10 @@ void mouseDown(const SDL_MouseButtonEvent& button) {
 
 }  // namespace
 
-void inputInit(bool controllers) {
+void inputInit(bool player) {
     gInput = InputState{};
-    if (controllers) {
+    mapKeys(readKeyBindings(player));
+    if (player) {
         gInput.controllersReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         openFirstController();
     }
@@ -197,8 +229,11 @@ void inputHandleEvent(const SDL_Event& e) {
 
 int platEscapeDown() {
     if (gInput.scripted) return gInput.scripted->escape ? 1 : 0;
+    if (gInput.tapEscape) return 1;
     const Uint8* k = SDL_GetKeyboardState(nullptr);
-    return gInput.tapEscape || (k && k[SDL_SCANCODE_ESCAPE]) ? 1 : 0;
+    for (int code = 0; k && code < SDL_NUM_SCANCODES; ++code)
+        if (gInput.keys.quit[code] && k[code]) return 1;
+    return 0;
 }
 
 int platPadBits() {

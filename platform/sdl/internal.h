@@ -103,8 +103,9 @@ SDL_Surface* renderTextSurface(int font, const char* sjis, uint32_t colour, uint
 bool soundInit(bool headless);
 void soundShutdown();
 
-// Input (input.cpp). `controllers` opens the game pads too.
-void inputInit(bool controllers);
+// Input (input.cpp). `player`: a player's run, with the game pads and the
+// keys of keys.cfg (else the default keys and no pads).
+void inputInit(bool player);
 void inputShutdown();
 // Called before the frame's events are polled: taps start over.
 void inputBeginFrame();
@@ -115,8 +116,9 @@ void inputHandleEvent(const SDL_Event& e);
 // window's class.
 void desktopPrepareVideo();
 // The window, hidden: 1024 x 768 for a headless run, else the player's,
-// sized to the display or as remembered. nullptr when none can be had.
-SDL_Window* desktopCreateWindow(bool headless);
+// sized to the display or as remembered, fullscreen as remembered or as
+// `fullscreen` says (0 or 1; -1: remembered). nullptr when none can be had.
+SDL_Window* desktopCreateWindow(bool headless, int fullscreen);
 // Shows the player's window, fitted with its decorations into the display's
 // usable area. After the renderer is made: making one may make the window
 // anew, which would lose its place.

@@ -214,7 +214,7 @@ int platInit(const PlatformConfig& config) {
     gFrame.bgR = before.bgR;
     gFrame.bgG = before.bgG;
     gFrame.bgB = before.bgB;
-    gVideo.window = desktopCreateWindow(headless);
+    gVideo.window = desktopCreateWindow(headless, config.fullscreen);
     if (!gVideo.window) {
         why = std::string("the window could not be opened (") + SDL_GetError() + ")";
         SDL_Quit();

@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kAppId[] = "org.tollavine.Tollavine";
+const char kAppId[] = "org.tollavine.tollavine";
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -233,10 +233,54 @@ TEST_F(DesktopProgramTest, InstallPutsEverythingInPlaceAndTheInstalledGameSavesI
 
 TEST_F(DesktopProgramTest, MetainfoPassesAppstreamValidation) {
     if (!onPath("appstreamcli")) GTEST_SKIP() << "appstreamcli is not installed";
-    const std::string command = "appstreamcli validate --no-net \"" + std::string(SOURCE_DIR) +
-                                "/tools/desktop/" + kAppId + ".metainfo.xml\" > \"" +
-                                (tmp / "validate.txt").string() + "\" 2>&1";
+    // Pedantic: not even a note.
+    const std::string command = "appstreamcli validate --no-net --pedantic \"" +
+                                std::string(SOURCE_DIR) + "/tools/desktop/" + kAppId +
+                                ".metainfo.xml\" > \"" + (tmp / "validate.txt").string() +
+                                "\" 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << readFile(tmp / "validate.txt");
+    const std::string said = readFile(tmp / "validate.txt");
+    for (const char* level : {"E:", "W:", "I:", "P:"})
+        EXPECT_EQ(said.find(level), std::string::npos) << said;
+    // The release being built is listed, with the screenshots.
+    const std::string metainfo = readFile(fs::path(SOURCE_DIR) / "tools/desktop" /
+                                          (std::string(kAppId) + ".metainfo.xml"));
+    EXPECT_NE(metainfo.find("<release version=\"" GAME_VERSION "\""), std::string::npos);
+    EXPECT_NE(metainfo.find("<screenshot type=\"default\">"), std::string::npos);
+}
+
+TEST_F(DesktopProgramTest, CommandLineIsAnsweredWithoutAWindow) {
+    struct Line {
+        std::vector<std::string> argv;
+        int status;
+        std::string out, errStart;
+    };
+    const std::string game = GAME_PROGRAM, tool = TOOL_PROGRAM;
+    const Line lines[] = {
+        {{game, "--version"}, 0, "tollavine " GAME_VERSION "\n", ""},
+        {{tool, "--version"}, 0, "tollavine-tool " GAME_VERSION "\n", ""},
+        {{game, "--help"}, 0, "Usage: tollavine [OPTION]...\n", ""},
+        {{game, "--lang", "fr"}, 2, "",
+         "tollavine: invalid argument 'fr' for '--lang'; valid arguments are 'ja' and 'en'\n"
+         "Usage: tollavine [OPTION]...\n"},
+        {{game, "--fullscreen", "--nonsense"}, 2, "",
+         "tollavine: unrecognized option '--nonsense'\nUsage: tollavine [OPTION]...\n"},
+    };
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.argv[1]);
+        // No display: the answer comes before any window is asked for.
+        std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY ";
+        for (const std::string& word : line.argv) command += "'" + word + "' ";
+        command += "> '" + (tmp / "out.txt").string() + "' 2> '" + (tmp / "err.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, line.status);
+        const std::string out = readFile(tmp / "out.txt"), err = readFile(tmp / "err.txt");
+        EXPECT_EQ(out.compare(0, line.out.size(), line.out), 0) << out;
+        EXPECT_EQ(err.compare(0, line.errStart.size(), line.errStart), 0) << err;
+        if (line.status == 0) {
+            EXPECT_EQ(err, "");
+        }
+    }
 }
 
 TEST_F(DesktopProgramTest, WithoutContentTheGameSaysSoAndEndsAtOnce) {

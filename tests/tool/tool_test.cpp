@@ -102,7 +102,7 @@ TEST(ToolHelp, EveryCommandHasItsHelpAndHelpListsThemAll) {
     EXPECT_EQ(all.status, 0);
     EXPECT_EQ(runTool("--help").out, all.out);
     EXPECT_EQ(runTool("-h").out, all.out);
-    for (const char* option : {"--bin DIR", "--help", "Exit codes"})
+    for (const char* option : {"--bin DIR", "--help", "--version", "Exit codes"})
         EXPECT_NE(all.out.find(option), std::string::npos) << option;
     for (const std::string command : {"check", "map", "events", "script", "link", "sim", "bench"}) {
         ToolRun own = runTool(command + " --help");

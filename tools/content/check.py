@@ -91,7 +91,7 @@ def catalogue():
         c.append((f"pic/p/re/{st}.png", (260, 200), None))
     c += [(f"pic/e/sd/{st}.png", None, None) for st in SPRITE_STEMS]
     c += [(f"pic/sys/ac0{i}.png", (320, 320), None) for i in (1, 2, 3)]
-    c.append(("pic/icon.png", (64, 64), None))
+    c.append(("pic/icon.png", (256, 256), None))
     return c
 
 

@@ -203,14 +203,17 @@ def end_overlay(final):
     return c.result().convert("RGB")
 
 
-def icon():
-    c = gfx.Canvas(64, 64, ss=4)
-    c.circle(32, 32, 30, (20, 96, 130, 255), (200, 240, 255, 255), 2.5)
-    lay = gfx.Canvas(64, 64, ss=4)
-    swimmer.draw_idle(Pen(lay, 34, 34, 0.2, -0.35), 1, 1)
+def icon(size=256):
+    """The window and desktop icon, drawn at its full size: the desktop's
+    smaller sizes are scaled down from it, none up."""
+    k = size / 64  # the layout is in a 64-pixel square
+    c = gfx.Canvas(size, size, ss=4)
+    c.circle(32 * k, 32 * k, 30 * k, (20, 96, 130, 255), (200, 240, 255, 255), 2.5 * k)
+    lay = gfx.Canvas(size, size, ss=4)
+    swimmer.draw_idle(Pen(lay, 34 * k, 34 * k, 0.2 * k, -0.35), 1, 1)
     c.img.alpha_composite(lay.img)
-    c.circle(46, 16, 4, None, (230, 250, 255, 255), 1.2)
-    c.circle(52, 8, 2.5, None, (230, 250, 255, 255), 1)
+    c.circle(46 * k, 16 * k, 4 * k, None, (230, 250, 255, 255), 1.2 * k)
+    c.circle(52 * k, 8 * k, 2.5 * k, None, (230, 250, 255, 255), 1 * k)
     return c.result()
 
 

@@ -1,7 +1,9 @@
 // Build step: the game's icon (bin/pic/icon.png) at the sizes of the
 // desktop's hicolor icon theme, written as OUTDIR/NxN/apps/NAME.png.
-// Smaller sizes average the pixels each covers; larger ones interpolate, in
-// premultiplied alpha so that transparent pixels lend no colour to edges.
+// The icon is drawn at the largest size; each smaller one averages the
+// pixels it covers, in premultiplied alpha so that transparent pixels lend
+// no colour to edges. A size larger than the drawing is refused: a blurred
+// upscale is no icon.
 //
 //   tollavine-icon-sizes SOURCE.png OUTDIR NAME SIZE...
 #include <SDL.h>
@@ -28,20 +30,11 @@ std::vector<std::vector<Tap>> axisWeights(int in, int out) {
     std::vector<std::vector<Tap>> taps(out);
     const double scale = double(in) / out;
     for (int o = 0; o < out; ++o) {
-        if (scale >= 1.0) {
-            // Shrinking: each source pixel by how much of it the output covers.
-            const double from = o * scale, to = from + scale;
-            for (int i = int(from); i < in && i < to; ++i) {
-                const double w = std::min<double>(i + 1, to) - std::max<double>(i, from);
-                if (w > 0) taps[o].push_back({i, w / scale});
-            }
-        } else {
-            // Growing: between the two nearest source pixel centres.
-            const double at = std::clamp((o + 0.5) * scale - 0.5, 0.0, double(in - 1));
-            const int left = int(at);
-            const double t = at - left;
-            taps[o].push_back({left, 1.0 - t});
-            if (left + 1 < in) taps[o].push_back({left + 1, t});
+        // Each source pixel by how much of it the output covers.
+        const double from = o * scale, to = from + scale;
+        for (int i = int(from); i < in && i < to; ++i) {
+            const double w = std::min<double>(i + 1, to) - std::max<double>(i, from);
+            if (w > 0) taps[o].push_back({i, w / scale});
         }
     }
     return taps;
@@ -102,8 +95,9 @@ int main(int argc, char** argv) {
     int failed = 0;
     for (int i = 4; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
-        if (size <= 0 || size > 4096) {
-            std::fprintf(stderr, "%s: bad size '%s'\n", argv[0], argv[i]);
+        if (size <= 0 || size > src->w || size > src->h) {
+            std::fprintf(stderr, "%s: error: bad size '%s': the icon is drawn at %d x %d and "
+                         "is never scaled up\n", argv[1], argv[i], src->w, src->h);
             failed = 1;
             continue;
         }

@@ -108,6 +108,8 @@ std::string toolHelp() {
     text +=
         "tollavine-tool help [COMMAND]\n"
         "    this text, or one command's (also COMMAND --help)\n\n"
+        "tollavine-tool --version\n"
+        "    the version, as 'tollavine-tool 1.2.3'\n\n"
         "Every command:\n"
         "    --bin DIR      the content folder (default: the bin the game uses)\n"
         "    --help, -h     the command's help\n"

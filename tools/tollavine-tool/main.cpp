@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/command_line.h"
 #include "tools/tollavine-tool/tool.h"
 
 namespace fs = std::filesystem;
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string command = argv[1];
+    if (command == "--version") {
+        std::printf("tollavine-tool %s\n", gameVersion());
+        return 0;
+    }
     if (isHelp(argv[1]) || command == "help") {
         if (argc > 2 && command == "help") {
             if (!commandHelp(argv[2])) {
