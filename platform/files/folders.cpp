@@ -23,17 +23,6 @@ std::set<std::string> gFallbacksReported;
 const char kDatPrefix[] = "bin/dat/";
 const char kLanguagesFolder[] = "bin/lang/";
 
-bool startsWith(const std::string& s, const char* prefix) {
-    return s.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
-// The content's own file for a game path, overlays aside.
-std::string basePathOf(const std::string& p) {
-    if (!gDatDir.empty() && startsWith(p, kDatPrefix))
-        return joinPath(gDatDir, p.substr(sizeof kDatPrefix - 1));
-    return joinPath(gContentRoot, p);
-}
-
 std::string joinPath(const std::string& folder, const std::string& rest) {
     if (folder.empty()) return rest;
     if (folder.back() == '/') return folder + rest;
@@ -62,6 +51,17 @@ bool makeFolders(const std::string& path) {
 std::string withoutTrailingSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
+}
+
+bool startsWith(const std::string& s, const char* prefix) {
+    return s.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+// The content's own file for a game path, overlays aside.
+std::string basePathOf(const std::string& p) {
+    if (!gDatDir.empty() && startsWith(p, kDatPrefix))
+        return joinPath(gDatDir, p.substr(sizeof kDatPrefix - 1));
+    return joinPath(gContentRoot, p);
 }
 
 }  // namespace

@@ -162,6 +162,7 @@ int startHeadless(HeadlessRun& run, const std::string& binDir, const std::string
     config.seed = seed;
     config.sdlRenderer = run.sdlRenderer;
     config.fullFrames = run.fullFrames;
+    config.language = run.language;
     run.game = std::make_unique<Game>();
     run.code = startGame(*run.game, config);
     if (run.code == 1) {

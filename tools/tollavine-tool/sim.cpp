@@ -92,6 +92,7 @@ int runSim(const ToolArgs& args) {
     }
 
     HeadlessRun run;
+    run.language = args.language;
     if (startHeadless(run, args.binDir, datDir, static_cast<uint32_t>(seed), "tollavine-tool sim") != 0)
         return 1;
     if (trace) printTraceHeader();
