@@ -47,7 +47,7 @@ const char* const kDescriptions[2][kOptionRows][2] = {
         {"Sets the volume of the music.", ""},
         {"Sets the volume of the sound effects.", ""},
         {"Sets how see-through the message window is", "(the frame this text is written in)."},
-        {"Chooses the language of the words and pictures.", ""},
+        {"Switches the language of the text and pictures.", ""},
     },
 };
 

@@ -279,7 +279,7 @@ TEST_F(OptionsScreenTest, LanguageRowSwitchesWordsAndPicturesAtOnce) {
     std::vector<std::string> window;
     for (const FakeCall& c : fakeCallsOf(FakeOp::DrawText))
         if (c.y >= 556) window.push_back(c.text);
-    EXPECT_EQ(window[0], "Chooses the language of the words and pictures.");
+    EXPECT_EQ(window[0], "Switches the language of the text and pictures.");
 
     // Round in both directions; option.dat keeps its three values only.
     frame(kRight);

@@ -67,7 +67,9 @@ int anotherPicture(const std::string& bin) {
 
 int scriptSavedAsUtf8(const std::string& bin) {
     std::vector<std::string> lines = linesOf(bin, "lang/en/e/7.txt");
-    lines[1] = "A great sea turtle came slowly toward her, na\xc3\xafve and old.";
+    // An editor's dash: in Shift-JIS its last byte starts a character that
+    // the blank after it cannot end.
+    lines[1] = "A great sea turtle came slowly towards her \xe2\x80\x94 an old one.";
     writeLines(bin, "lang/en/e/7.txt", lines);
     return 2;
 }
@@ -91,8 +93,8 @@ TEST(BrokenOverlay, CheckNamesEachMistakeInTheOverlayFile) {
     const BrokenCase cases[] = {
         {"a script the content does not have", scriptWithoutABase, 1,
          {"BIN/lang/en/e/5.txt: error: stands in for BIN/e/5.txt, which the content does not "
-          "have: the game never reads it",
-          "1 error, 0 warnings"}},
+          "have: every file of a language's folder replaces one of the content's, so that the "
+          "languages play the same"}},
         {"a picture of another size", pictureOfAnotherSize, 1,
          {"BIN/lang/en/pic/sys/winbtn01.png: error: picture is 924 x 212, but "
           "BIN/pic/sys/winbtn01.png is 123 x 30: the screens place it for that size",

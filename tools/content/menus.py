@@ -174,7 +174,12 @@ def scene_thumbnail(event, picture):
     img = c.result()
     img.alpha_composite(small, (26, 9))
     t = gfx.Canvas(440, 85)
-    t.text(164, 42, f"{event:02d}  {W['scene titles'][event]}", 24, (240, 250, 255, 255), anchor="lm", stroke=2,
+    label = f"{event:02d}  {W['scene titles'][event]}"
+    size = 24
+    # a long title is set smaller, to stay inside the frame (it ends at 418)
+    while size > 16 and gfx.font(size).getlength(label) > 418 - 164 - 4:
+        size -= 1
+    t.text(164, 42, label, size, (240, 250, 255, 255), anchor="lm", stroke=2,
            stroke_fill=(0, 20, 30, 255))
     img.alpha_composite(t.result())
     return img

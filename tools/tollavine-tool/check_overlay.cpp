@@ -92,7 +92,9 @@ void checkOverlay(CheckReport& report, const std::string& binDir, const std::str
         if (!fs::is_regular_file(fs::path(binDir) / relative, ec)) {
             report.error(overlay, 0,
                          "stands in for " + report.shown(base) +
-                             ", which the content does not have: the game never reads it");
+                             ", which the content does not have: every file of a language's "
+                             "folder replaces one of the content's, so that the languages "
+                             "play the same");
             continue;
         }
         if (endsWith(relative, ".png")) comparePictures(report, overlay, base);
