@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "tests/support.h"
 #include "tests/tool/run_tool.h"
@@ -13,19 +12,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kBin = std::string(TOLLAVINE_SOURCE_DIR) + "/bin";
-
-std::vector<std::string> linesOf(const std::string& bin, const std::string& file) {
-    std::vector<std::string> lines;
-    std::istringstream in(readTestFile(bin, file));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-void writeLines(const std::string& bin, const std::string& file, const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    writeTestFile(bin, file, text);
-}
 
 // Each mistake returns the line it concerns (from 1), or 0.
 int scriptWithoutABase(const std::string& bin) {
@@ -45,32 +31,32 @@ int pictureThatDoesNotDecode(const std::string& bin) {
 }
 
 int scriptAPageShort(const std::string& bin) {
-    std::vector<std::string> lines = linesOf(bin, "lang/en/e/7.txt");
+    std::vector<std::string> lines = readTestLines(bin, "lang/en/e/7.txt");
     lines.resize(lines.size() - 5);
-    writeLines(bin, "lang/en/e/7.txt", lines);
+    writeTestLines(bin, "lang/en/e/7.txt", lines);
     return 0;
 }
 
 int lineTooWide(const std::string& bin) {
-    std::vector<std::string> lines = linesOf(bin, "lang/en/e/7.txt");
+    std::vector<std::string> lines = readTestLines(bin, "lang/en/e/7.txt");
     lines[2] += " And so the turtle went on talking, on and on, long past the window's edge.";
-    writeLines(bin, "lang/en/e/7.txt", lines);
+    writeTestLines(bin, "lang/en/e/7.txt", lines);
     return 3;
 }
 
 int anotherPicture(const std::string& bin) {
-    std::vector<std::string> lines = linesOf(bin, "lang/en/e/4.txt");
+    std::vector<std::string> lines = readTestLines(bin, "lang/en/e/4.txt");
     lines[5] = "0";  // page 1 shows picture 1 in Japanese
-    writeLines(bin, "lang/en/e/4.txt", lines);
+    writeTestLines(bin, "lang/en/e/4.txt", lines);
     return 6;
 }
 
 int scriptSavedAsUtf8(const std::string& bin) {
-    std::vector<std::string> lines = linesOf(bin, "lang/en/e/7.txt");
+    std::vector<std::string> lines = readTestLines(bin, "lang/en/e/7.txt");
     // An editor's dash: in Shift-JIS its last byte starts a character that
     // the blank after it cannot end.
     lines[1] = "A great sea turtle came slowly towards her \xe2\x80\x94 an old one.";
-    writeLines(bin, "lang/en/e/7.txt", lines);
+    writeTestLines(bin, "lang/en/e/7.txt", lines);
     return 2;
 }
 
