@@ -114,6 +114,12 @@ void noteWindowedSize() {
     SDL_GetWindowSize(window, &gDesktop.settings.width, &gDesktop.settings.height);
 }
 
+bool languageNamed(const std::vector<std::string>& list, const std::string& name) {
+    for (const std::string& s : list)
+        if (s == name) return true;
+    return false;
+}
+
 // The system's languages, most preferred first, as SDL names them ("en_GB").
 std::vector<std::string> preferredLocales() {
     std::vector<std::string> out;
@@ -127,10 +133,13 @@ std::vector<std::string> preferredLocales() {
 }  // namespace
 
 void desktopChooseLanguage(const std::string& asked, bool headless) {
+    // The options screen's languages, and a folder of another that was asked
+    // for or chosen before.
     std::vector<std::string> available;
     for (int i = 0; i < platLanguageCount(); ++i) available.push_back(platLanguageAt(i));
-    bool known = asked.empty();
-    for (const std::string& name : available) known = known || name == asked;
+    for (const std::string& other : {asked, gDesktop.settings.language})
+        if (languageAvailable(other) && !languageNamed(available, other)) available.push_back(other);
+    const bool known = asked.empty() || languageAvailable(asked);
     if (!known)
         std::fprintf(stderr, "tollavine: the content has no language \"%s\" (no folder bin/lang/%s)\n",
                      asked.c_str(), asked.c_str());
