@@ -19,7 +19,7 @@ struct ImageCatalogue {
     ImageHandle titleItemOff[5] = {};
     // Options screen
     ImageHandle optionsBackground = 0;
-    ImageHandle optionsRowOverlay[3] = {};
+    ImageHandle optionsRowOverlay[4] = {};  // [3]: the language row
     // Gallery
     ImageHandle galleryBackground = 0;
     ImageHandle galleryBackOn = 0;
@@ -73,7 +73,7 @@ struct CatalogueEntry {
     char path[40];
     int loader;
 };
-// Every entry in load order (219 of them).
+// Every entry in load order (220 of them).
 std::vector<CatalogueEntry> catalogueEntries(ImageCatalogue& images);
 
 void loadMenuImages(ImageCatalogue& images);
@@ -83,6 +83,10 @@ void loadStatusImages(ImageCatalogue& images);
 void loadEventSpriteImages(ImageCatalogue& images);
 // The five loaders in start-up order.
 void loadAllImages(ImageCatalogue& images);
+// Switches the texts and pictures to another language the content has
+// (platSetLanguage) and loads again, at once, every catalogue image whose
+// file differs in it. 0, or -1 when the content lacks the language.
+int switchLanguage(ImageCatalogue& images, const char* language);
 
 struct SoundBank {
     int32_t bgmId = -1;

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "assets/assets.h"
 #include "platform/platform.h"
@@ -75,7 +76,7 @@ std::vector<CatalogueEntry> catalogueEntries(ImageCatalogue& im) {
     for (int i = 0; i < 5; ++i) l.addf(im.titleItemOn[i], "bin/pic/tit/menu%02don.png", i);
     for (int i = 0; i < 5; ++i) l.addf(im.titleItemOff[i], "bin/pic/tit/menu%02doff.png", i);
     l.add(im.optionsBackground, "bin/pic/opt/option.png");
-    for (int i = 0; i < 3; ++i) l.addf(im.optionsRowOverlay[i], "bin/pic/opt/opt%02d.png", i);
+    for (int i = 0; i < 4; ++i) l.addf(im.optionsRowOverlay[i], "bin/pic/opt/opt%02d.png", i);
     l.add(im.galleryBackground, "bin/pic/sys/gback.png");
     l.add(im.galleryBackOn, "bin/pic/sys/backOn.png");
     l.add(im.galleryBackOff, "bin/pic/sys/backOff.png");
@@ -136,6 +137,19 @@ void loadMessageWindowImages(ImageCatalogue& images) { loadGroup(images, Message
 void loadPlayImages(ImageCatalogue& images) { loadGroup(images, PlayLoader); }
 void loadStatusImages(ImageCatalogue& images) { loadGroup(images, StatusLoader); }
 void loadEventSpriteImages(ImageCatalogue& images) { loadGroup(images, SpriteLoader); }
+
+int switchLanguage(ImageCatalogue& images, const char* language) {
+    const std::vector<CatalogueEntry> entries = catalogueEntries(images);
+    std::vector<std::string> before;
+    for (const CatalogueEntry& e : entries) before.push_back(platResolvePath(e.path));
+    if (platSetLanguage(language) != 0) return -1;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (platResolvePath(entries[i].path) == before[i]) continue;
+        platDeleteImage(*entries[i].handle);
+        *entries[i].handle = platLoadImage(entries[i].path);
+    }
+    return 0;
+}
 
 void loadAllImages(ImageCatalogue& images) {
     loadMenuImages(images);

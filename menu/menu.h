@@ -9,8 +9,15 @@ struct EventTable;
 // Title: 0 stay, 1 continue, 2 new game, 3 gallery, 4 options, 5 quit.
 int titleScene(Game& game);
 
-// Options: 0 stay, 1 leave (option.dat has been written).
+// Options: 0 stay, 1 leave (option.dat has been written). Rows: music
+// volume, effects volume, window opacity, then the language (kept with the
+// window settings, not in option.dat).
+constexpr int kOptionRows = 4;
+constexpr int kLanguageRow = 3;
 int optionsScene(Game& game);
+// Which sentences of their own the menus show: 0 Japanese in the base
+// language, 1 English in any other.
+int menuLanguage();
 // Width in pixels of the bar that shows a setting's value.
 int optionBarWidth(int32_t value);
 

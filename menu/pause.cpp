@@ -30,11 +30,15 @@ void drawPauseMenu(const Game& game) {
 
 int savePrompt(const Game& game) {
     // "セーブしますか？", or after a save that could not be written
-    // "セーブできませんでした" (confirm tries again).
-    static const char kAsk[] = "\x83\x5a\x81\x5b\x83\x75\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48";
-    static const char kFailed[] =
-        "\x83\x5a\x81\x5b\x83\x75\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd";
-    const std::string lines[4] = {game.menu.saveFailed ? kFailed : kAsk, "", "", ""};
+    // "セーブできませんでした" (confirm tries again); Shift-JIS, then English.
+    static const char* const kAsk[2] = {
+        "\x83\x5a\x81\x5b\x83\x75\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48", "Save the game?"};
+    static const char* const kFailed[2] = {
+        "\x83\x5a\x81\x5b\x83\x75\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd",
+        "The game could not be saved."};
+    const int language = menuLanguage();
+    const std::string lines[4] = {game.menu.saveFailed ? kFailed[language] : kAsk[language], "",
+                                  "", ""};
     return drawMessageWindow(game, game.input.mouseX, lines, game.input.mouseY,
                              kButtonAnswer);
 }

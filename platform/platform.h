@@ -66,6 +66,24 @@ std::string platFindContentRoot();
 int platHoldsContent(const std::string& root);
 
 // ---------------------------------------------------------------------------
+// Language of the texts and pictures. "ja" is the content in bin itself;
+// another language is the folder bin/lang/NAME, which holds only the files
+// that differ, at the same paths: a game path resolves to its copy there
+// when there is one. An overlay file that cannot be loaded gives way to the
+// content's own file, with a line on standard error.
+
+// The language in force.
+const char* platLanguage();
+// Switches to a language the content has, from the next file loaded on,
+// and keeps it as the player's choice for the next start. 0, or -1 (and
+// nothing changes) when the content has no such language.
+int platSetLanguage(const char* language);
+// The languages the content has, the base one first: "ja", then "en" when
+// bin/lang/en is there.
+int platLanguageCount();
+const char* platLanguageAt(int index);
+
+// ---------------------------------------------------------------------------
 // Frame
 
 void platSetBackgroundColor(int r, int g, int b);

@@ -12,12 +12,22 @@ struct WindowSettings {
     int height = 0;
     int fullscreen = 0;  // 1: desktop fullscreen
     int display = 0;     // index of the display the window was on
+    std::string language;  // the player's last language; "": none chosen yet
 };
 std::string formatWindowSettings(const WindowSettings& settings);
 // False for damaged text (an unknown key, a value that is not a whole
 // number in range, one side of the size without the other); `settings` then holds
 // the defaults.
 bool parseWindowSettings(const std::string& text, WindowSettings* settings);
+
+// The language a run starts in, one of `available` (the content's, the base
+// language first): the one asked for (the command line), else the player's
+// last choice, else the system's first preferred language ("ja",
+// "en_GB", "pt-BR", as the system names them) when the content has it, else
+// English, else the base language. A name the content lacks is passed over.
+std::string startLanguage(const std::string& asked, const std::string& remembered,
+                          const std::vector<std::string>& preferred,
+                          const std::vector<std::string>& available);
 
 // Video drivers to try, in SDL's order, for a game that wants a real
 // display: the off-screen and dummy drivers never count, and Wayland only

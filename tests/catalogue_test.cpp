@@ -20,7 +20,7 @@ TEST(ImageCatalogue, LoadsEveryFileOnceInLoaderOrder) {
     ImageCatalogue images;
     loadAllImages(images);
     const std::vector<std::string> paths = loadedPaths();
-    ASSERT_EQ(paths.size(), 219u);
+    ASSERT_EQ(paths.size(), 220u);
     EXPECT_EQ(std::set<std::string>(paths.begin(), paths.end()).size(), paths.size());
     EXPECT_EQ(paths.front(), "bin/pic/tit/title.png");
     EXPECT_EQ(paths.back(), "bin/pic/sys/ac03.png");

@@ -29,7 +29,7 @@ struct MenuTest : ::testing::Test {
             img.titleItemOff[i] = 21 + i;
         }
         img.optionsBackground = 30;
-        for (int i = 0; i < 3; ++i) img.optionsRowOverlay[i] = 31 + i;
+        for (int i = 0; i < 4; ++i) img.optionsRowOverlay[i] = 31 + i;
         img.galleryBackground = 40;
         img.galleryBackOn = 41;
         img.galleryBackOff = 42;

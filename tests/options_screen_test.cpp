@@ -1,6 +1,7 @@
 #include <climits>
 
 #include "menu/menu.h"
+#include "platform/platform.h"
 #include "tests/menu_fixture.h"
 
 namespace menutest {
@@ -127,16 +128,17 @@ TEST_F(OptionsScreenTest, RaisingSilentEffectsIsHeardFromTheNextStep) {
 }
 
 TEST_F(OptionsScreenTest, RowsWrapAndTheOverlayFollowsOneFrameLate) {
+    // The language row comes after the three settings.
     game->menu.optionsCursor = 0;
     frame(kUp);
-    EXPECT_EQ(game->menu.optionsCursor, 2);
+    EXPECT_EQ(game->menu.optionsCursor, 3);
     EXPECT_EQ(drawsOf(31).size(), 1u);  // still row 0 this frame
     frame(0);
-    EXPECT_EQ(drawsOf(33).size(), 1u);
+    EXPECT_EQ(drawsOf(34).size(), 1u);
     frame(kDown);
     EXPECT_EQ(game->menu.optionsCursor, 0);
     frame(kDown | kUp);
-    EXPECT_EQ(game->menu.optionsCursor, 2);  // up is tested first
+    EXPECT_EQ(game->menu.optionsCursor, 3);  // up is tested first
     EXPECT_EQ(effects().size(), 1u);
 }
 
@@ -145,9 +147,14 @@ TEST_F(OptionsScreenTest, DescriptionFollowsTheRowOneFrameLate) {
     // "メッセージウィンドウ（この説明が書いてある枠）" "の透け具合を調整します。"
     const std::string bgm = "BGM\x82\xcc\x89\xb9\x97\xca\x82\xf0\x92\xb2\x90\xae\x82\xb5\x82\xdc\x82\xb7\x81\x42";
     const std::string window2 = "\x82\xcc\x93\xa7\x82\xaf\x8b\xef\x8d\x87\x82\xf0\x92\xb2\x90\xae\x82\xb5\x82\xdc\x82\xb7\x81\x42";
+    // "文字と絵の言語を切り替えます。"
+    const std::string language = "\x95\xb6\x8e\x9a\x82\xc6\x8a\x47\x82\xcc\x8c\xbe\x8c\xea\x82\xf0"
+                                 "\x90\xd8\x82\xe8\x91\xd6\x82\xa6\x82\xdc\x82\xb7\x81\x42";
+    // The message window's lines (the language row's name is text too).
     auto lines = [] {
         std::vector<std::string> out;
-        for (const FakeCall& c : fakeCallsOf(FakeOp::DrawText)) out.push_back(c.text);
+        for (const FakeCall& c : fakeCallsOf(FakeOp::DrawText))
+            if (c.y >= 556) out.push_back(c.text);
         return out;
     };
     game->menu.optionsCursor = 0;
@@ -155,12 +162,16 @@ TEST_F(OptionsScreenTest, DescriptionFollowsTheRowOneFrameLate) {
     EXPECT_EQ(lines(), (std::vector<std::string>{bgm, "", "", ""}));
     frame(kUp);
     EXPECT_EQ(lines()[0], bgm);  // the move shows on the next frame
+    frame(kUp);
+    EXPECT_EQ(lines()[0], language);
     frame(0);
     ASSERT_EQ(lines().size(), 4u);
     EXPECT_EQ(lines()[0].size(), 46u);
     EXPECT_EQ(lines()[1], window2);
     frame(kDown);
     EXPECT_EQ(lines()[1], window2);
+    frame(kDown);
+    EXPECT_EQ(lines()[0], language);
     frame(kDown);
     EXPECT_EQ(lines()[0], bgm);
     frame(0);
@@ -234,6 +245,58 @@ TEST_F(OptionsScreenTest, FailedWriteStillLeaves) {
     fakeFailNextWrite(4);
     EXPECT_EQ(frame(kDecide), 1);
     EXPECT_EQ(content.read("bin/dat/option.dat"), int32Bytes({1, 2, 3}));
+}
+
+TEST_F(OptionsScreenTest, LanguageRowSwitchesWordsAndPicturesAtOnce) {
+    // Two catalogue pictures have English copies; the rest do not.
+    for (const char* f : {"bin/pic/opt/option.png", "bin/pic/tit/title.png", "bin/pic/sys/oxy.png",
+                          "bin/lang/en/pic/opt/option.png", "bin/lang/en/pic/sys/oxy.png"})
+        content.write(f, "png");
+    loadAllImages(game->images);
+    const int title = game->images.titleBackground;
+    auto shownName = [] {
+        for (const FakeCall& c : fakeCallsOf(FakeOp::DrawText))
+            if (c.y < 556) return c.text;
+        return std::string("(none)");
+    };
+    game->menu.optionsCursor = kLanguageRow;
+    frame(0);
+    EXPECT_EQ(shownName(), "\x93\xfa\x96\x7b\x8c\xea");  // "日本語"
+
+    EXPECT_EQ(frame(kRight), 0);
+    EXPECT_STREQ(platLanguage(), "en");
+    EXPECT_EQ(effects(), std::vector<int>{game->sound.seSelect});
+    // Reloaded at once from the overlay; what has no English copy stays.
+    EXPECT_EQ(fakeImagePath(game->images.optionsBackground), "bin/pic/opt/option.png");
+    EXPECT_EQ(platResolvePath("bin/pic/opt/option.png"),
+              content.root.path + "/bin/lang/en/pic/opt/option.png");
+    EXPECT_EQ(fakeCallsOf(FakeOp::LoadImage).size(), 2u);
+    EXPECT_EQ(game->images.titleBackground, title);
+    // The frame of the change began in Japanese; the next is English
+    // throughout.
+    frame(0);
+    EXPECT_EQ(shownName(), "English");
+    std::vector<std::string> window;
+    for (const FakeCall& c : fakeCallsOf(FakeOp::DrawText))
+        if (c.y >= 556) window.push_back(c.text);
+    EXPECT_EQ(window[0], "Switches the language of the text and pictures.");
+
+    // Round in both directions; option.dat keeps its three values only.
+    frame(kRight);
+    EXPECT_STREQ(platLanguage(), "ja");
+    frame(kLeft);
+    EXPECT_STREQ(platLanguage(), "en");
+    EXPECT_EQ(frame(kDecide), 1);
+    EXPECT_EQ(content.read("bin/dat/option.dat"), int32Bytes({55, 55, 255}));
+}
+
+TEST_F(OptionsScreenTest, LanguageRowWithoutAnOverlayStaysJapanese) {
+    game->menu.optionsCursor = kLanguageRow;
+    frame(kRight);
+    frame(kLeft);
+    EXPECT_STREQ(platLanguage(), "ja");
+    EXPECT_EQ(effects(), std::vector<int>{game->sound.seSelect});  // still answers the key
+    EXPECT_TRUE(fakeCallsOf(FakeOp::LoadImage).empty());
 }
 
 }  // namespace

@@ -256,7 +256,7 @@ TEST(FirstWindowSize, LargestWholeScaleThatFitsElseShrunkWithTheAspectKept) {
 }
 
 TEST(WindowSettings, WrittenTextReadsBackAndDamageGivesDefaults) {
-    const WindowSettings kept{1200, 900, 1, 2};
+    const WindowSettings kept{1200, 900, 1, 2, ""};
     WindowSettings back;
     ASSERT_TRUE(parseWindowSettings(formatWindowSettings(kept), &back));
     EXPECT_EQ(back.width, 1200);
@@ -283,9 +283,10 @@ TEST(WindowSettings, WrittenTextReadsBackAndDamageGivesDefaults) {
         "\x01\x02\x03\x04\x05\x06\x07",  // not text at all
     };
     for (const char* text : damaged) {
-        WindowSettings s{5, 5, 1, 1};
+        WindowSettings s{5, 5, 1, 1, "ja"};
         EXPECT_FALSE(parseWindowSettings(text, &s)) << text;
         EXPECT_EQ(s.width + s.height + s.fullscreen + s.display, 0) << text;
+        EXPECT_EQ(s.language, "") << text;
     }
 }
 

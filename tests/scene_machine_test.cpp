@@ -19,8 +19,8 @@ TEST_F(SceneMachineTest, BootRunsOneFrameThenTitle) {
     EXPECT_EQ(game->session.scene, Boot);
     EXPECT_EQ(runFrame(*game), -1);
     EXPECT_EQ(game->session.scene, Title);
-    // Start-up loaded the whole catalogue: 219 images, then 13 sounds.
-    EXPECT_EQ(fakeCallsOf(FakeOp::LoadImage).size(), 219u);
+    // Start-up loaded the whole catalogue: 220 images, then 13 sounds.
+    EXPECT_EQ(fakeCallsOf(FakeOp::LoadImage).size(), 220u);
     EXPECT_EQ(fakeCallsOf(FakeOp::LoadSound).size(), 13u);
 }
 
@@ -41,7 +41,7 @@ TEST_F(SceneMachineTest, StartShowsAWhiteFrameFromBeforeTheWindowOpens) {
         EXPECT_TRUE(calls[i].op == FakeOp::LoadImage || calls[i].op == FakeOp::LoadSound ||
                     calls[i].op == FakeOp::SoundVolume)
             << "call " << i;
-    EXPECT_EQ(fakeCallsOf(FakeOp::LoadImage).size(), 219u);
+    EXPECT_EQ(fakeCallsOf(FakeOp::LoadImage).size(), 220u);
     EXPECT_EQ(game->session.scene, Boot);
     EXPECT_EQ(game->session.firstBoot, 1);
 }

@@ -36,6 +36,20 @@ std::string readTestFile(const std::string& root, const std::string& relative, b
     return out.str();
 }
 
+std::vector<std::string> readTestLines(const std::string& root, const std::string& relative) {
+    std::vector<std::string> lines;
+    std::istringstream in(readTestFile(root, relative));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+void writeTestLines(const std::string& root, const std::string& relative,
+                    const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    writeTestFile(root, relative, text);
+}
+
 std::string int32Bytes(const std::vector<int>& values) {
     std::string out;
     for (int v : values) {

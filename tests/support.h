@@ -18,6 +18,11 @@ struct TempFolder {
 void writeTestFile(const std::string& root, const std::string& relative, const std::string& bytes);
 // Whole file, or "" when it cannot be read; `exists` tells the two apart.
 std::string readTestFile(const std::string& root, const std::string& relative, bool* exists = nullptr);
+// The file's lines without their line ends, and the other way: lines
+// written each with an LF.
+std::vector<std::string> readTestLines(const std::string& root, const std::string& relative);
+void writeTestLines(const std::string& root, const std::string& relative,
+                    const std::vector<std::string>& lines);
 // int32 values as their little-endian bytes.
 std::string int32Bytes(const std::vector<int>& values);
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the README's screenshots with the companion tool's headless runs,
-# and its picture of a map.
+# Makes the README's screenshots with the companion tool's headless runs, in
+# Japanese (NAME.png) and in English (NAME-en.png), and its picture of a map.
 # Usage: tools/screenshots.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,8 +26,33 @@ cat >> "$work/newgame.txt" <<'REC'
 1 z
 60 -
 REC
-"$tool" sim --seed 1 --input "$work/newgame.txt" \
-    --shot 25:"$out/title.png" --shot 45:"$out/scene.png" --shot 230:"$out/play.png" >/dev/null
+
+# The options screen on its language row, then the pause menu's save prompt.
+cat > "$work/options.txt" <<'REC'
+10 -
+1 down
+5 -
+1 down
+5 -
+1 z
+10 -
+1 up
+20 -
+REC
+{
+    printf '30 -\n1 z\n30 -\n'
+    for page in 1 2 3 4; do printf '1 z\n12 -\n'; done
+    printf '20 -\n1 x\n10 -\n1 z\n20 -\n'
+} > "$work/pause.txt"
+
+shots() {  # LANGUAGE SUFFIX
+    "$tool" sim --lang "$1" --seed 1 --input "$work/newgame.txt" \
+        --shot 25:"$out/title$2.png" --shot 45:"$out/scene$2.png" --shot 230:"$out/play$2.png" >/dev/null
+    "$tool" sim --lang "$1" --seed 1 --input "$work/options.txt" --shot 50:"$out/options$2.png" >/dev/null
+    "$tool" sim --lang "$1" --seed 1 --input "$work/pause.txt" --shot 160:"$out/save$2.png" >/dev/null
+}
+shots ja ""
+shots en -en
 
 # The gallery with some scenes seen: a save folder with those unlocked.
 mkdir -p "$work/dat"
@@ -45,6 +70,7 @@ cat > "$work/gallery.txt" <<'REC'
 20 -
 REC
 "$tool" sim --seed 1 --dat "$work/dat" --input "$work/gallery.txt" --shot 45:"$out/gallery.png" >/dev/null
+"$tool" sim --lang en --seed 1 --dat "$work/dat" --input "$work/gallery.txt" --shot 45:"$out/gallery-en.png" >/dev/null
 
 # An author's view of map 2: objects labelled with their event numbers, exits
 # with their direction and slot.

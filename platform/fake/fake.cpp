@@ -120,7 +120,15 @@ void fakeFailNextWrite(int afterBytes) { filesFailNextWrite(afterBytes); }
 int platInit(const PlatformConfig& config) {
     record(FakeOp::Init);
     filesConfigure(config.contentRoot, config.datDir);
+    // Tests name their language; none named is the base content.
+    if (languageAvailable(config.language)) filesSetLanguage(config.language);
     if (config.seeded) platSeedRandom(config.seed);
+    return 0;
+}
+
+int platSetLanguage(const char* language) {
+    if (!language || !languageAvailable(language)) return -1;
+    filesSetLanguage(language);
     return 0;
 }
 

@@ -10,6 +10,32 @@ void filesConfigure(const std::string& contentRoot, const std::string& datDir);
 // (-1: no fault). Only the fake sets it.
 void filesFailNextWrite(int afterBytes);
 
+// ---------------------------------------------------------------------------
+// Languages. The content in bin/ is the Japanese game; another language is an
+// overlay folder bin/lang/NAME holding only the files that differ, at the
+// same paths below it (bin/lang/en/e/0.txt stands in for bin/e/0.txt).
+
+// The base content's language.
+extern const char kBaseLanguage[];
+// True for a word that can name a language folder: 2 to 8 lower-case
+// letters (nothing that could climb out of bin/lang).
+bool languageNameValid(const std::string& name);
+// True when the content has the language: the base one, or a valid name
+// with its folder in bin/lang.
+bool languageAvailable(const std::string& name);
+// Game paths resolve into this language's overlay from now on, where it
+// has the file; "" or the base language: the content itself.
+void filesSetLanguage(const std::string& name);
+const std::string& filesLanguage();
+// The overlay copy that `path` resolves to in the language in force; ""
+// when it resolves to the content itself (no overlay file, a save, the
+// base language).
+std::string overlayPathOf(const char* path);
+// For a load of `path` that failed: when it came from an overlay copy, says
+// so on standard error (once a file) and gives the content's own file to
+// load instead; false when there is nothing to fall back to.
+bool overlayFallback(const char* path, std::string* basePath);
+
 // True when root/bin holds the game's content: its pictures, its map links
 // and its event table. A folder that merely has a "bin" (/usr, say) is not
 // content.

@@ -4,7 +4,9 @@
 // behind them are in files_posix.cpp or files_windows.cpp.
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "platform/files/files.h"
@@ -15,8 +17,11 @@ namespace {
 std::string gContentRoot;
 std::string gDatDir;
 int gFailAfter = -1;
+std::string gLanguage = "ja";
+std::set<std::string> gFallbacksReported;
 
 const char kDatPrefix[] = "bin/dat/";
+const char kLanguagesFolder[] = "bin/lang/";
 
 std::string joinPath(const std::string& folder, const std::string& rest) {
     if (folder.empty()) return rest;
@@ -46,6 +51,17 @@ bool makeFolders(const std::string& path) {
 std::string withoutTrailingSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
+}
+
+bool startsWith(const std::string& s, const char* prefix) {
+    return s.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+// The content's own file for a game path, overlays aside.
+std::string basePathOf(const std::string& p) {
+    if (!gDatDir.empty() && startsWith(p, kDatPrefix))
+        return joinPath(gDatDir, p.substr(sizeof kDatPrefix - 1));
+    return joinPath(gContentRoot, p);
 }
 
 }  // namespace
@@ -140,20 +156,85 @@ bool filesLocate(const std::string& givenRoot, const std::string& givenDat, std:
 void filesConfigure(const std::string& contentRoot, const std::string& datDir) {
     gContentRoot = contentRoot;
     gDatDir = datDir;
+    gLanguage = kBaseLanguage;
+    gFallbacksReported.clear();
 }
 
 void filesFailNextWrite(int afterBytes) { gFailAfter = afterBytes; }
 
+const char kBaseLanguage[] = "ja";
+
+bool languageNameValid(const std::string& name) {
+    if (name.size() < 2 || name.size() > 8) return false;
+    for (char c : name)
+        if (c < 'a' || c > 'z') return false;
+    return true;
+}
+
+bool languageAvailable(const std::string& name) {
+    if (name == kBaseLanguage) return true;
+    return languageNameValid(name) && sysIsDirectory(joinPath(gContentRoot, kLanguagesFolder + name));
+}
+
+void filesSetLanguage(const std::string& name) {
+    gLanguage = languageNameValid(name) ? name : std::string(kBaseLanguage);
+}
+
+const std::string& filesLanguage() { return gLanguage; }
+
+namespace {
+
+// The languages the game can name on its options screen, in their order.
+const char* const kKnownLanguages[] = {"ja", "en"};
+
+}  // namespace
+
+const char* platLanguage() { return gLanguage.c_str(); }
+
+int platLanguageCount() {
+    int count = 0;
+    for (const char* name : kKnownLanguages) count += languageAvailable(name) ? 1 : 0;
+    return count;
+}
+
+const char* platLanguageAt(int index) {
+    for (const char* name : kKnownLanguages)
+        if (languageAvailable(name) && index-- == 0) return name;
+    return kBaseLanguage;
+}
+
+std::string overlayPathOf(const char* path) {
+    const std::string p = path ? path : "";
+    // Saves are the player's, and an overlay never holds another overlay.
+    if (gLanguage == kBaseLanguage || !startsWith(p, "bin/") || startsWith(p, kDatPrefix) ||
+        startsWith(p, kLanguagesFolder))
+        return "";
+    const std::string overlay =
+        joinPath(gContentRoot, kLanguagesFolder + gLanguage + "/" + p.substr(4));
+    return sysIsFile(overlay) ? overlay : "";
+}
+
+bool overlayFallback(const char* path, std::string* basePath) {
+    const std::string overlay = overlayPathOf(path);
+    if (overlay.empty()) return false;
+    if (gFallbacksReported.insert(overlay).second)
+        std::fprintf(stderr, "tollavine: %s cannot be loaded; the game uses %s instead\n",
+                     overlay.c_str(), basePathOf(path).c_str());
+    *basePath = basePathOf(path);
+    return true;
+}
+
 std::string platResolvePath(const char* path) {
-    std::string p = path ? path : "";
-    if (!gDatDir.empty() && p.compare(0, sizeof kDatPrefix - 1, kDatPrefix) == 0)
-        return joinPath(gDatDir, p.substr(sizeof kDatPrefix - 1));
-    return joinPath(gContentRoot, p);
+    const std::string overlay = overlayPathOf(path);
+    return overlay.empty() ? basePathOf(path ? path : "") : overlay;
 }
 
 int platReadFile(const char* path, std::string* bytes) {
     std::string out;
-    if (sysReadFile(platResolvePath(path), SIZE_MAX, &out) != 0) return 1;
+    if (sysReadFile(platResolvePath(path), SIZE_MAX, &out) != 0) {
+        std::string base;
+        if (!overlayFallback(path, &base) || sysReadFile(base, SIZE_MAX, &out) != 0) return 1;
+    }
     if (bytes) *bytes = std::move(out);
     return 0;
 }

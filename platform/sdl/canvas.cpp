@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "platform/files/files.h"
 #include "platform/platform.h"
 #include "platform/sdl/internal.h"
 
@@ -32,6 +33,8 @@ SDL_Surface* fileSurface(const char* path) {
     auto it = c.files.find(path);
     if (it != c.files.end()) return it->second;
     SDL_Surface* loaded = IMG_Load(platResolvePath(path).c_str());
+    std::string base;
+    if (!loaded && overlayFallback(path, &base)) loaded = IMG_Load(base.c_str());
     SDL_Surface* converted = nullptr;
     if (loaded) {
         converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

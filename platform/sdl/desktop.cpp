@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/files.h"
 #include "platform/platform.h"
 #include "platform/view.h"
 #include "platform/window_settings.h"
@@ -113,7 +114,51 @@ void noteWindowedSize() {
     SDL_GetWindowSize(window, &gDesktop.settings.width, &gDesktop.settings.height);
 }
 
+bool languageNamed(const std::vector<std::string>& list, const std::string& name) {
+    for (const std::string& s : list)
+        if (s == name) return true;
+    return false;
+}
+
+// The system's languages, most preferred first, as SDL names them ("en_GB").
+std::vector<std::string> preferredLocales() {
+    std::vector<std::string> out;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return out;
+    for (const SDL_Locale* l = locales; l->language; ++l) out.push_back(l->language);
+    SDL_free(locales);
+    return out;
+}
+
 }  // namespace
+
+void desktopChooseLanguage(const std::string& asked, bool headless) {
+    // The options screen's languages, and a folder of another that was asked
+    // for or chosen before.
+    std::vector<std::string> available;
+    for (int i = 0; i < platLanguageCount(); ++i) available.push_back(platLanguageAt(i));
+    for (const std::string& other : {asked, gDesktop.settings.language})
+        if (languageAvailable(other) && !languageNamed(available, other)) available.push_back(other);
+    const bool known = asked.empty() || languageAvailable(asked);
+    if (!known)
+        std::fprintf(stderr, "tollavine: the content has no language \"%s\" (no folder bin/lang/%s)\n",
+                     asked.c_str(), asked.c_str());
+    std::string chosen;
+    if (headless) chosen = !asked.empty() && known ? asked : std::string(kBaseLanguage);
+    else chosen = startLanguage(asked, gDesktop.settings.language, preferredLocales(), available);
+    filesSetLanguage(chosen);
+    if (gDesktop.remember) gDesktop.settings.language = chosen;
+}
+
+int platSetLanguage(const char* language) {
+    if (!language || !languageAvailable(language)) return -1;
+    filesSetLanguage(language);
+    if (gDesktop.remember) {
+        gDesktop.settings.language = language;
+        writeSettings();
+    }
+    return 0;
+}
 
 void desktopPrepareVideo() {
     // The window's class is the desktop entry's name, so that docks and

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/files/files.h"
 #include "platform/platform.h"
 #include "platform/sdl/internal.h"
 
@@ -47,6 +48,8 @@ void drawShutdown() {
 int platLoadImage(const char* path) {
     if (!canDraw() || !path || gNextImage == INT_MAX) return -1;
     SDL_Surface* surface = IMG_Load(platResolvePath(path).c_str());
+    std::string base;
+    if (!surface && overlayFallback(path, &base)) surface = IMG_Load(base.c_str());
     if (!surface) return -1;
     SdlImage image;
     image.w = surface->w;

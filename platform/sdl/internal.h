@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/view.h"
@@ -128,3 +129,7 @@ void desktopWindowEvent(const SDL_WindowEvent& e);
 void desktopToggleFullscreen();
 // Remembers the window in its settings file (when it changed).
 void desktopShutdown();
+// After the window is made: the language the run starts in (the one asked
+// for, else the player's last, else the system's; a headless run never
+// looks at the machine's and starts in the one asked for or the base).
+void desktopChooseLanguage(const std::string& asked, bool headless);

@@ -215,6 +215,7 @@ int platInit(const PlatformConfig& config) {
     gFrame.bgG = before.bgG;
     gFrame.bgB = before.bgB;
     gVideo.window = desktopCreateWindow(headless, config.fullscreen);
+    desktopChooseLanguage(config.language, headless);
     if (!gVideo.window) {
         why = std::string("the window could not be opened (") + SDL_GetError() + ")";
         SDL_Quit();

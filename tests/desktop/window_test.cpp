@@ -286,4 +286,48 @@ TEST_F(WindowTest, SizeAndFullscreenAreRememberedAndADamagedFileGivesDefaults) {
     EXPECT_EQ(settingsText().find("lots"), std::string::npos);
 }
 
+// The player's language: the system's at the first start, then whatever
+// was chosen last, kept in window.cfg at once.
+TEST_F(WindowTest, TheLanguageFollowsTheSystemOnceThenThePlayer) {
+    fs::create_directories(root / "bin" / "lang" / "en");
+    // SDL reads LANG, then LANGUAGE.
+    const char* names[] = {"LANG", "LANGUAGE"};
+    std::string old[2];
+    bool had[2];
+    for (int i = 0; i < 2; ++i) {
+        const char* v = std::getenv(names[i]);
+        had[i] = v != nullptr;
+        old[i] = v ? v : "";
+    }
+    auto systemLanguage = [&](const char* value) {
+        for (const char* name : names) setenv(name, value, 1);
+    };
+    display({1366, 768}, false);
+
+    systemLanguage("ja_JP.UTF-8");
+    openGame();
+    EXPECT_STREQ(platLanguage(), "ja");
+    closeGame();
+    EXPECT_NE(settingsText().find("\nlanguage ja\n"), std::string::npos) << settingsText();
+
+    systemLanguage("en_US.UTF-8");  // the system changed; the player's choice stays
+    openGame();
+    EXPECT_STREQ(platLanguage(), "ja");
+    ASSERT_EQ(platSetLanguage("en"), 0);
+    // Kept at once, not only when the game ends.
+    EXPECT_NE(settingsText().find("\nlanguage en\n"), std::string::npos) << settingsText();
+    closeGame();
+
+    fs::remove(root / "dat" / "window.cfg");
+    systemLanguage("de_DE.UTF-8");  // neither of the game's: English
+    openGame();
+    EXPECT_STREQ(platLanguage(), "en");
+    closeGame();
+
+    for (int i = 0; i < 2; ++i) {
+        if (had[i]) setenv(names[i], old[i].c_str(), 1);
+        else unsetenv(names[i]);
+    }
+}
+
 }  // namespace

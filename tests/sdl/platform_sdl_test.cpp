@@ -204,6 +204,70 @@ TEST_F(SdlPlatformTest, ImagesKeepTheirOwnTransparency) {
     EXPECT_RGB(at(60, 10), 0, 127, 128, 3);
 }
 
+TEST_F(SdlPlatformTest, OverlayPicturesStandInAndABrokenOneGivesWay) {
+    // Pictures of the content, English copies of two of them, one broken.
+    writePng("flag.png", 10, 10, {255, 0, 0});
+    writePng("sign.png", 12, 12, {255, 0, 0});
+    writePng("plain.png", 14, 14, {255, 0, 0});
+    fs::create_directories(root / "bin" / "lang" / "en" / "pic");
+    fs::rename(root / writePng("flag-en.png", 20, 20, {0, 0, 255}),
+               root / "bin" / "lang" / "en" / "pic" / "flag.png");
+    FILE* f = std::fopen((root / "bin" / "lang" / "en" / "pic" / "sign.png").c_str(), "wb");
+    std::fputs("half a picture", f);
+    std::fclose(f);
+
+    EXPECT_STREQ(platLanguage(), "ja");
+    ASSERT_EQ(platSetLanguage("en"), 0);
+    struct Case {
+        const char* path;
+        int side;
+    };
+    const Case cases[] = {{"bin/pic/flag.png", 20}, {"bin/pic/sign.png", 12}, {"bin/pic/plain.png", 14},
+                          {"bin/pic/sign.png", 12}};
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        const int image = platLoadImage(c.path);
+        int w = 0, h = 0;
+        ASSERT_GT(image, 0) << c.path;
+        platImageSize(image, &w, &h);
+        EXPECT_EQ(w, c.side) << c.path;
+        EXPECT_EQ(h, c.side) << c.path;
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    // One line for the broken copy, however often it is loaded.
+    EXPECT_EQ(said, "tollavine: " + (root / "bin/lang/en/pic/sign.png").string() +
+                        " cannot be loaded; the game uses " + (root / "bin/pic/sign.png").string() +
+                        " instead\n");
+    ASSERT_EQ(platSetLanguage("ja"), 0);
+    const int image = platLoadImage("bin/pic/flag.png");
+    int w = 0, h = 0;
+    platImageSize(image, &w, &h);
+    EXPECT_EQ(w, 10);
+    EXPECT_EQ(platSetLanguage("fr"), -1);
+}
+
+TEST_F(SdlPlatformTest, AHeadlessRunNeverTakesTheMachinesLanguage) {
+    fs::create_directories(root / "bin" / "lang" / "en");
+    const char* saved = std::getenv("LANGUAGE");
+    const std::string old = saved ? saved : "";
+    setenv("LANGUAGE", "en_GB", 1);
+    struct Case {
+        const char* asked;
+        const char* started;
+    };
+    for (const Case& c : {Case{"", "ja"}, Case{"en", "en"}, Case{"ja", "ja"}, Case{"fr", "ja"}}) {
+        platShutdown();
+        PlatformConfig config;
+        config.contentRoot = root.string();
+        config.headless = 1;
+        config.language = c.asked;
+        ASSERT_EQ(platInit(config), 0);
+        EXPECT_STREQ(platLanguage(), c.started) << c.asked;
+    }
+    if (saved) setenv("LANGUAGE", old.c_str(), 1);
+    else unsetenv("LANGUAGE");
+}
+
 TEST_F(SdlPlatformTest, HandlesAreNeverReusedAndBadOnesDrawNothing) {
     const std::string path = writePng("red.png", 10, 10, {255, 0, 0});
     const int first = platLoadImage(path.c_str());

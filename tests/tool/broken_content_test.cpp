@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <sstream>
 
 #include "platform/sjis.h"
 #include "tests/support.h"
@@ -16,19 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kBin = std::string(TOLLAVINE_SOURCE_DIR) + "/bin";
-
-std::vector<std::string> linesOf(const std::string& bin, const std::string& file) {
-    std::vector<std::string> lines;
-    std::istringstream in(readTestFile(bin, file));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-void writeLines(const std::string& bin, const std::string& file, const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    writeTestFile(bin, file, text);
-}
 
 // Index of the first line that starts with `prefix`; the test stops when the
 // game's content no longer has it.
@@ -41,7 +27,7 @@ size_t lineStarting(const std::vector<std::string>& lines, const std::string& pr
 
 // Line (from 1) of the row of an event in events.txt.
 int rowLine(const std::string& bin, int event) {
-    return static_cast<int>(lineStarting(linesOf(bin, "e/events.txt"), std::to_string(event) + ",")) + 1;
+    return static_cast<int>(lineStarting(readTestLines(bin, "e/events.txt"), std::to_string(event) + ",")) + 1;
 }
 
 // The file in UTF-8, as an editor that does not know Shift-JIS saves it;
@@ -57,28 +43,28 @@ int saveAsUtf8(const std::string& bin, const std::string& file) {
 // Each mistake returns the line it concerns (from 1) for {L} below, or 0
 // when the lines named are those of rows ({eN}).
 int cutRowOfEvent7(const std::string& bin) {
-    std::vector<std::string> lines = linesOf(bin, "e/events.txt");
+    std::vector<std::string> lines = readTestLines(bin, "e/events.txt");
     const size_t i = lineStarting(lines, "7,");
     size_t end = 0;
     for (int commas = 0; commas < 9; ++commas) end = lines[i].find(',', end) + 1;
     lines[i] = lines[i].substr(0, end - 1);  // 9 fields of 17
-    writeLines(bin, "e/events.txt", lines);
+    writeTestLines(bin, "e/events.txt", lines);
     return 0;
 }
 
 int addAFieldToEvent7(const std::string& bin) {
-    std::vector<std::string> lines = linesOf(bin, "e/events.txt");
+    std::vector<std::string> lines = readTestLines(bin, "e/events.txt");
     const size_t i = lineStarting(lines, "7,");
     lines[i] += ",1";
-    writeLines(bin, "e/events.txt", lines);
+    writeTestLines(bin, "e/events.txt", lines);
     return 0;
 }
 
 int deleteRowOf(const std::string& bin, int event) {
-    std::vector<std::string> lines = linesOf(bin, "e/events.txt");
+    std::vector<std::string> lines = readTestLines(bin, "e/events.txt");
     const size_t i = lineStarting(lines, std::to_string(event) + ",");
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-    writeLines(bin, "e/events.txt", lines);
+    writeTestLines(bin, "e/events.txt", lines);
     return 0;
 }
 int deleteRowOfEvent7(const std::string& bin) { return deleteRowOf(bin, 7); }
@@ -86,10 +72,10 @@ int deleteRowOfEvent15(const std::string& bin) { return deleteRowOf(bin, 15); }
 int deleteRowOfEvent17(const std::string& bin) { return deleteRowOf(bin, 17); }
 
 int swapRowsOfEvents9And10(const std::string& bin) {
-    std::vector<std::string> lines = linesOf(bin, "e/events.txt");
+    std::vector<std::string> lines = readTestLines(bin, "e/events.txt");
     const size_t nine = lineStarting(lines, "9,"), ten = lineStarting(lines, "10,");
     std::swap(lines[nine], lines[ten]);
-    writeLines(bin, "e/events.txt", lines);
+    writeTestLines(bin, "e/events.txt", lines);
     return 0;
 }
 

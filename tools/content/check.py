@@ -63,7 +63,7 @@ def catalogue():
         for s in ("on", "off"):
             c.append((f"pic/tit/menu0{i}{s}.png", (384, 44), None))
     c.append(("pic/opt/option.png", full, None))
-    c += [(f"pic/opt/opt0{i}.png", full, None) for i in range(3)]
+    c += [(f"pic/opt/opt0{i}.png", full, None) for i in range(4)]
     c += [("pic/sys/gback.png", full, None), ("pic/sys/backOn.png", (140, 56), None),
           ("pic/sys/backOff.png", (140, 56), None)]
     for n in ("sceneEnaOn", "sceneEnaOff", "sceneDisOn", "sceneDisOff"):

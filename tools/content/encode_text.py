@@ -6,6 +6,8 @@ Sources (UTF-8, in tools/content/):
   text/mapping.txt the map link file (digits and commas)
   text/events.txt  the event table (comments may be Japanese)
   scripts/N.txt    event scripts: pages of a picture number and four lines
+  scripts/LANG/N.txt the same scripts in another language, encoded into the
+                   language's overlay (bin/lang/LANG/e/N.txt)
 
 Map legend: '#' rock, '.' open water, '~' air, '[' ']' '{' '}' the corners
 top-left, top-right, bottom-left, bottom-right, '-' and '|' the edges,
@@ -56,6 +58,10 @@ def encode_all(out):
     write_cp932(read_utf8(os.path.join(HERE, "text", "events.txt")), os.path.join(out, "e", "events.txt"))
     for src in sorted(glob.glob(os.path.join(HERE, "scripts", "*.txt"))):
         write_cp932(read_utf8(src), os.path.join(out, "e", os.path.basename(src)))
+    for folder in sorted(glob.glob(os.path.join(HERE, "scripts", "*", ""))):
+        lang = os.path.basename(os.path.dirname(folder))
+        for src in sorted(glob.glob(os.path.join(folder, "*.txt"))):
+            write_cp932(read_utf8(src), os.path.join(out, "lang", lang, "e", os.path.basename(src)))
 
 
 if __name__ == "__main__":

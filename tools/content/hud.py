@@ -128,14 +128,18 @@ def level_needle(facing_right):
     return c.result()
 
 
-def oxygen_frame():
+# the oxygen gauge's label, by language (see menus.WORDS)
+OXYGEN_LABEL = {"ja": "酸素", "en": "AIR"}
+
+
+def oxygen_frame(lang="ja"):
     # drawn at (755, 2) after the bar, whose box runs from (816, 6) to (934, 26)
     c = gfx.Canvas(186, 30)
     c.circle(15, 15, 13, (40, 110, 150, 230), (200, 240, 255, 255), 1.8)
     c.circle(10, 10, 3, (255, 255, 255, 200))
     c.text(13, 16, "O", 14, (255, 255, 255, 255), anchor="mm")
     c.text(21, 21, "2", 8, (255, 255, 255, 255), anchor="mm")
-    c.text(44, 15, "酸素", 12, (220, 240, 250, 255), anchor="mm", stroke=1, stroke_fill=(0, 0, 0, 200))
+    c.text(44, 15, OXYGEN_LABEL[lang], 12, (220, 240, 250, 255), anchor="mm", stroke=1, stroke_fill=(0, 0, 0, 200))
     bx0, by0, bx1, by1 = 816 - 755, 6 - 2, 934 - 755, 26 - 2
     c.rect((bx0 - 3, by0 - 3, bx1 + 3, by1 + 3), None, (200, 240, 255, 255), 2, 4)
     return c.result()
@@ -189,5 +193,7 @@ def make_all(out):
     gfx.save_png(level_needle(True), f"{sysd}/level1.png")
     gfx.save_png(level_needle(False), f"{sysd}/level2.png")
     gfx.save_png(oxygen_frame(), f"{sysd}/oxy.png")
+    for lang in list(OXYGEN_LABEL)[1:]:
+        gfx.save_png(oxygen_frame(lang), f"{out}/lang/{lang}/pic/sys/oxy.png")
     for k in range(3):
         gfx.save_png(exit_marker(k), f"{sysd}/ac0{k + 1}.png")

@@ -19,16 +19,61 @@ import sprites
 import swimmer
 from swimmer import Pen
 
-TITLE_ITEMS = ["つづきから", "はじめから", "ギャラリー", "オプション", "おわる"]
-PAUSE_ITEMS = ["セーブする", "タイトルへもどる", "ゲームにもどる"]
-BUTTONS = {  # file number: label; hover image is number + 10 (20/22: + 1)
-    "01": "次へ", "02": "戻る", "03": "隠す", "04": "スキップ", "20": "はい", "22": "いいえ",
+# Every word on these pictures, by language: "ja" is the game's own content
+# in bin/, any other an overlay in bin/lang/NAME that holds only the pictures
+# with words.
+WORDS = {
+    "ja": {
+        "title items": ["つづきから", "はじめから", "ギャラリー", "オプション", "おわる"],
+        "pause items": ["セーブする", "タイトルへもどる", "ゲームにもどる"],
+        # file number: label; the hover image is number + 10 (20/22: + 1)
+        "buttons": {"01": "次へ", "02": "戻る", "03": "隠す", "04": "スキップ", "20": "はい", "22": "いいえ"},
+        "scene titles": {
+            0: "旅立ち", 1: "壁の文字", 2: "泡の泉", 3: "暗い深みへ", 4: "古いランプ", 6: "光の群れ",
+            7: "長老ガメ", 8: "ウツボの牙", 9: "ランタン魚", 10: "息が尽きて", 11: "鐘の音", 12: "歌う貝",
+            13: "水門", 15: "深みの手", 16: "水の心臓",
+        },
+        "subtitle": "トラヴァイン  ―  水の心臓",
+        "options": "オプション",
+        # the last row's label names it in English too, for a player who
+        # cannot read the rest
+        "option rows": ["BGM の音量", "効果音の音量", "ウィンドウの濃さ", "言語  Language"],
+        "options footer": "決定・キャンセルで保存してタイトルへ",
+        "gallery": "ギャラリー",
+        "back": "もどる",
+        "not seen": "まだ見ていない場面",
+        "the end": "おしまい",
+        "fin line": "泉に、水がもどった。",
+        "thanks": "Tollavine  ―  遊んでくれてありがとう",
+        "game over line": "ミオの旅は、ここで終わった……",
+        "press a button": "ボタンを押してタイトルへ",
+    },
+    "en": {
+        "title items": ["Continue", "New Game", "Gallery", "Options", "Quit"],
+        "pause items": ["Save", "Back to Title", "Resume"],
+        "buttons": {"01": "Next", "02": "Back", "03": "Hide", "04": "Skip", "20": "Yes", "22": "No"},
+        "scene titles": {
+            0: "Setting Out", 1: "Words on the Wall", 2: "Bubble Spring", 3: "Into the Dark",
+            4: "The Old Lantern", 6: "Swarm of Lights", 7: "The Elder Turtle", 8: "The Eel's Fangs",
+            9: "The Lantern Fish", 10: "Out of Breath", 11: "The Bell", 12: "The Singing Clam",
+            13: "The Water Gate", 15: "The Hand of the Deep", 16: "The Heart of Water",
+        },
+        "subtitle": "The Heart of Water",
+        "options": "Options",
+        "option rows": ["Music volume", "Effects volume", "Window opacity", "Language"],
+        "options footer": "Decide or Cancel saves and returns to the title",
+        "gallery": "Gallery",
+        "back": "Back",
+        "not seen": "Not seen yet",
+        "the end": "The End",
+        "fin line": "Water has returned to the springs.",
+        "thanks": "Tollavine  ―  Thank you for playing",
+        "game over line": "Mio's journey ended here...",
+        "press a button": "Press a button to return to the title",
+    },
 }
-SCENE_TITLES = {
-    0: "旅立ち", 1: "壁の文字", 2: "泡の泉", 3: "暗い深みへ", 4: "古いランプ", 6: "光の群れ",
-    7: "長老ガメ", 8: "ウツボの牙", 9: "ランタン魚", 10: "息が尽きて", 11: "鐘の音", 12: "歌う貝",
-    13: "水門", 15: "深みの手", 16: "水の心臓",
-}
+LANGUAGES = list(WORDS)
+W = WORDS["ja"]  # the language being drawn; make_all sets it
 
 
 def title_background():
@@ -36,7 +81,7 @@ def title_background():
     c.text(512 + 3, 150 + 4, "Tollavine", 96, (0, 0, 0, 160), anchor="mm")
     c.text(512, 150, "Tollavine", 96, (230, 250, 255, 255), anchor="mm", stroke=3,
            stroke_fill=(20, 90, 120, 255))
-    c.text(512, 232, "トラヴァイン  ―  水の心臓", 30, (200, 240, 250, 255), anchor="mm", stroke=2,
+    c.text(512, 232, W["subtitle"], 30, (200, 240, 250, 255), anchor="mm", stroke=2,
            stroke_fill=(0, 30, 50, 255))
     # a calm panel behind the menu items
     c.rect((300, 466, 724, 736), (4, 16, 30, 150), (120, 200, 220, 120), 2, 16)
@@ -55,24 +100,31 @@ def title_item(label, on):
     return c.result()
 
 
-OPTION_ROWS = [("BGM の音量", 140, 190), ("効果音の音量", 210, 255), ("ウィンドウの濃さ", 355, 402)]
+# the bars' rows, then the language row, whose box the game writes the
+# language's name in
+OPTION_ROWS = [(140, 190), (210, 255), (355, 402), (430, 475)]
+BAR_ROWS = 3
 BAR_X0, BAR_X1 = 401, 401 + 286
 
 
 def options_background():
     c = scenes.underwater((10, 60, 86), (4, 20, 36), seed=12)
-    c.text(512, 70, "オプション", 40, (230, 250, 255, 255), anchor="mm", stroke=2, stroke_fill=(0, 40, 60, 255))
-    for label, y0, y1 in OPTION_ROWS:
+    c.text(512, 70, W["options"], 40, (230, 250, 255, 255), anchor="mm", stroke=2, stroke_fill=(0, 40, 60, 255))
+    for row, (y0, y1) in enumerate(OPTION_ROWS):
         c.rect((90, y0 - 8, 740, y1 + 8), (4, 16, 30, 170), (120, 200, 220, 150), 2, 10)
-        c.text(120, (y0 + y1) / 2, label, 24, (230, 245, 250, 255), anchor="lm", stroke=2,
+        c.text(120, (y0 + y1) / 2, W["option rows"][row], 24, (230, 245, 250, 255), anchor="lm", stroke=2,
                stroke_fill=(0, 20, 30, 255))
         c.rect((BAR_X0 - 4, y0 - 4, BAR_X1 + 4, y1 + 4), None, (230, 250, 255, 255), 2, 4)
-    c.text(512, 470, "決定・キャンセルで保存してタイトルへ", 20, (200, 230, 240, 255), anchor="mm",
+        if row >= BAR_ROWS:  # left and right change the language
+            m = (y0 + y1) / 2
+            c.poly([(BAR_X0 + 16, m - 9), (BAR_X0 + 6, m), (BAR_X0 + 16, m + 9)], (230, 250, 255, 255))
+            c.poly([(BAR_X1 - 16, m - 9), (BAR_X1 - 6, m), (BAR_X1 - 16, m + 9)], (230, 250, 255, 255))
+    c.text(512, 522, W["options footer"], 20, (200, 230, 240, 255), anchor="mm",
            stroke=2, stroke_fill=(0, 20, 30, 255))
     img = c.img.resize((1024, 768), resample=1)
     # open the bar boxes: the bars are drawn before this picture
     px = img.load()
-    for _, y0, y1 in OPTION_ROWS:
+    for y0, y1 in OPTION_ROWS[:BAR_ROWS]:
         for y in range(y0 - 2, y1 + 2):
             for x in range(BAR_X0 - 2, BAR_X1 + 2):
                 px[x, y] = (0, 0, 0, 0)
@@ -81,7 +133,7 @@ def options_background():
 
 def options_row_overlay(row):
     c = gfx.Canvas(1024, 768)
-    _, y0, y1 = OPTION_ROWS[row]
+    y0, y1 = OPTION_ROWS[row]
     c.rect((86, y0 - 11, 744, y1 + 11), None, (255, 236, 150, 255), 3, 12)
     c.poly([(60, (y0 + y1) / 2 - 12), (78, (y0 + y1) / 2), (60, (y0 + y1) / 2 + 12)], (255, 236, 150, 255))
     return c.result()
@@ -89,7 +141,7 @@ def options_row_overlay(row):
 
 def gallery_background():
     c = scenes.underwater((10, 40, 64), (2, 10, 22), seed=14)
-    c.text(60, 40, "ギャラリー", 36, (230, 250, 255, 255), anchor="lm", stroke=2, stroke_fill=(0, 40, 60, 255))
+    c.text(60, 40, W["gallery"], 36, (230, 250, 255, 255), anchor="lm", stroke=2, stroke_fill=(0, 40, 60, 255))
     c.line([(60, 66), (800, 66)], (120, 200, 220, 180), 2)
     return scenes.finish(c)
 
@@ -99,7 +151,7 @@ def back_button(on):
     c = gfx.Canvas(140, 56)
     fill = (60, 150, 180, 230) if on else (8, 30, 50, 220)
     c.rect((2, 2, 137, 53), fill, (230, 250, 255, 255) if on else (120, 200, 220, 255), 2.5, 14)
-    c.text(70, 28, "もどる", 26, (255, 255, 255, 255), anchor="mm", stroke=2, stroke_fill=(0, 30, 40, 255))
+    c.text(70, 28, W["back"], 26, (255, 255, 255, 255), anchor="mm", stroke=2, stroke_fill=(0, 30, 40, 255))
     return c.result()
 
 
@@ -122,7 +174,12 @@ def scene_thumbnail(event, picture):
     img = c.result()
     img.alpha_composite(small, (26, 9))
     t = gfx.Canvas(440, 85)
-    t.text(164, 42, f"{event:02d}  {SCENE_TITLES[event]}", 24, (240, 250, 255, 255), anchor="lm", stroke=2,
+    label = f"{event:02d}  {W['scene titles'][event]}"
+    size = 24
+    # a long title is set smaller, to stay inside the frame (it ends at 418)
+    while size > 16 and gfx.font(size).getlength(label) > 418 - 164 - 4:
+        size -= 1
+    t.text(164, 42, label, size, (240, 250, 255, 255), anchor="lm", stroke=2,
            stroke_fill=(0, 20, 30, 255))
     img.alpha_composite(t.result())
     return img
@@ -132,7 +189,7 @@ def locked_thumbnail():
     c = gfx.Canvas(440, 85)
     c.rect((26, 9, 146, 77), (20, 22, 28, 255))
     c.text(86, 44, "？", 40, (120, 124, 130, 255), anchor="mm")
-    c.text(164, 42, "まだ見ていない場面", 22, (150, 154, 160, 255), anchor="lm", stroke=2, stroke_fill=(0, 0, 0, 255))
+    c.text(164, 42, W["not seen"], 22, (150, 154, 160, 255), anchor="lm", stroke=2, stroke_fill=(0, 0, 0, 255))
     return c.result()
 
 
@@ -183,10 +240,10 @@ def end_overlay(final):
         lay = gfx.Canvas(1024, h, ss=2)
         sprites.heart_of_water(Pen(lay, 512, 300, 1.2))
         c.img.alpha_composite(lay.img)
-        c.text(512, 470, "おしまい", 72, (255, 255, 255, 255), anchor="mm", stroke=4, stroke_fill=(20, 80, 110, 255))
-        c.text(512, 550, "泉に、水がもどった。", 30, (240, 250, 255, 255), anchor="mm", stroke=2,
+        c.text(512, 470, W["the end"], 72, (255, 255, 255, 255), anchor="mm", stroke=4, stroke_fill=(20, 80, 110, 255))
+        c.text(512, 550, W["fin line"], 30, (240, 250, 255, 255), anchor="mm", stroke=2,
                stroke_fill=(10, 50, 70, 255))
-        c.text(512, 690, "Tollavine  ―  遊んでくれてありがとう", 22, (230, 245, 250, 255), anchor="mm", stroke=2,
+        c.text(512, 690, W["thanks"], 22, (230, 245, 250, 255), anchor="mm", stroke=2,
                stroke_fill=(10, 50, 70, 255))
     else:
         c = gfx.Canvas(1024, h, ss=2)
@@ -196,9 +253,9 @@ def end_overlay(final):
         swimmer.draw_idle(Pen(lay, 512, 260, 1.4, 0.9), 0, 0)
         c.img.alpha_composite(lay.img)
         c.text(512, 440, "GAME OVER", 80, (240, 70, 80, 255), anchor="mm", stroke=4, stroke_fill=(20, 0, 0, 255))
-        c.text(512, 530, "ミオの旅は、ここで終わった……", 30, (230, 210, 214, 255), anchor="mm", stroke=2,
+        c.text(512, 530, W["game over line"], 30, (230, 210, 214, 255), anchor="mm", stroke=2,
                stroke_fill=(0, 0, 0, 255))
-        c.text(512, 690, "ボタンを押してタイトルへ", 22, (200, 180, 186, 255), anchor="mm", stroke=2,
+        c.text(512, 690, W["press a button"], 22, (200, 180, 186, 255), anchor="mm", stroke=2,
                stroke_fill=(0, 0, 0, 255))
     return c.result().convert("RGB")
 
@@ -218,40 +275,54 @@ def icon(size=256):
 
 
 def make_all(out, scene_firsts):
+    make_language(out, scene_firsts, "ja")
+    for lang in LANGUAGES[1:]:
+        make_language(f"{out}/lang/{lang}", scene_firsts, lang)
+    gfx.save_png(options_row_overlay(BAR_ROWS), f"{out}/pic/opt/opt03.png")
+    # the pictures without words are the same in every language
     p = f"{out}/pic"
-    gfx.save_png(title_background(), f"{p}/tit/title.png")
-    for i, label in enumerate(TITLE_ITEMS):
-        gfx.save_png(title_item(label, True), f"{p}/tit/menu0{i}on.png")
-        gfx.save_png(title_item(label, False), f"{p}/tit/menu0{i}off.png")
-    gfx.save_png(options_background(), f"{p}/opt/option.png")
-    for r in range(3):
+    for r in range(BAR_ROWS):
         gfx.save_png(options_row_overlay(r), f"{p}/opt/opt0{r}.png")
     s = f"{p}/sys"
-    gfx.save_png(gallery_background(), f"{s}/gback.png")
-    gfx.save_png(back_button(True), f"{s}/backOn.png")
-    gfx.save_png(back_button(False), f"{s}/backOff.png")
     gfx.save_png(scene_frame(True, True), f"{s}/sceneEnaOn.png")
     gfx.save_png(scene_frame(True, False), f"{s}/sceneEnaOff.png")
     gfx.save_png(scene_frame(False, True), f"{s}/sceneDisOn.png")
     gfx.save_png(scene_frame(False, False), f"{s}/sceneDisOff.png")
-    for ev in SCENE_TITLES:
+    gfx.save_png(pause_window(), f"{s}/windowCmd.png")
+    gfx.save_png(message_window(), f"{s}/window.png")
+    gfx.save_png(icon(), f"{p}/icon.png")
+
+
+def make_language(out, scene_firsts, lang):
+    """The pictures with words, in one language."""
+    global W
+    W = WORDS[lang]
+    p = f"{out}/pic"
+    gfx.save_png(title_background(), f"{p}/tit/title.png")
+    for i, label in enumerate(W["title items"]):
+        gfx.save_png(title_item(label, True), f"{p}/tit/menu0{i}on.png")
+        gfx.save_png(title_item(label, False), f"{p}/tit/menu0{i}off.png")
+    gfx.save_png(options_background(), f"{p}/opt/option.png")
+    s = f"{p}/sys"
+    gfx.save_png(gallery_background(), f"{s}/gback.png")
+    gfx.save_png(back_button(True), f"{s}/backOn.png")
+    gfx.save_png(back_button(False), f"{s}/backOff.png")
+    for ev in W["scene titles"]:
         pic = scene_firsts.get(ev)
         if pic is None:   # events without a scene of their own get a still of their creature
             pic = creature_still(ev)
         gfx.save_png(scene_thumbnail(ev, pic), f"{s}/scene{ev:02d}.png")
     gfx.save_png(locked_thumbnail(), f"{s}/scene99.png")
-    gfx.save_png(pause_window(), f"{s}/windowCmd.png")
-    for i, label in enumerate(PAUSE_ITEMS):
+    for i, label in enumerate(W["pause items"]):
         gfx.save_png(pause_item(label, True), f"{s}/poseCmd{i}on.png")
         gfx.save_png(pause_item(label, False), f"{s}/poseCmd{i}off.png")
-    gfx.save_png(message_window(), f"{s}/window.png")
-    for num, label in BUTTONS.items():
+    for num, label in W["buttons"].items():
         hover = f"{int(num) + 10:02d}" if int(num) < 10 else f"{int(num) + 1:02d}"
         gfx.save_png(window_button(label, False), f"{s}/winbtn{num}.png")
         gfx.save_png(window_button(label, True), f"{s}/winbtn{hover}.png")
     gfx.save_png(end_overlay(False), f"{s}/gameover.png")
     gfx.save_png(end_overlay(True), f"{s}/fin.png")
-    gfx.save_png(icon(), f"{p}/icon.png")
+    W = WORDS["ja"]
 
 
 def creature_still(ev):

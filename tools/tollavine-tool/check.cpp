@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "assets/assets.h"
+#include "platform/files/files.h"
 #include "platform/platform.h"
 #include "play/events.h"
 #include "tools/tollavine-tool/tool.h"
@@ -88,6 +89,9 @@ void checkRowPlaces(CheckReport& report, const EventTable& table, const std::vec
 }  // namespace
 
 std::string CheckReport::shown(const std::string& gamePath) const {
+    // In another language, the overlay's copy where it has one.
+    if (!overlayPathOf(gamePath.c_str()).empty())
+        return shownPath(binDir, "bin/lang/" + filesLanguage() + "/" + gamePath.substr(4));
     return shownPath(binDir, gamePath);
 }
 
@@ -267,6 +271,17 @@ int runCheck(const ToolArgs& args) {
     }
     CheckReport report;
     report.binDir = args.shownBin;
+    if (args.language != kBaseLanguage) {
+        if (!languageAvailable(args.language)) {
+            toolError(shownPath(args.shownBin, "bin/lang/" + args.language), 0,
+                      "no such language folder");
+            platShutdown();
+            return 1;
+        }
+        checkOverlay(report, args.binDir, args.language);
+        // Everything else as the game reads it in that language.
+        platSetLanguage(args.language.c_str());
+    }
     checkAssets(report);
     checkEventTable(report);
     checkScripts(report);

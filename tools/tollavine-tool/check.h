@@ -50,6 +50,10 @@ void checkEventTable(CheckReport& report);
 void checkAssets(CheckReport& report);
 // Scripts of events 0..19: page structure, pictures, encoding, line width.
 void checkScripts(CheckReport& report);
+// The overlay of a language (bin/lang/NAME) against the content, run before
+// the language is switched to: every file stands in for one of the
+// content's, pictures keep their size, scripts their pages.
+void checkOverlay(CheckReport& report, const std::string& binDir, const std::string& language);
 // Maps reachable from the new game and every map file: closed in, known
 // characters, linked exits, landing places in open water, a row for every
 // event glyph.

@@ -162,6 +162,7 @@ int startHeadless(HeadlessRun& run, const std::string& binDir, const std::string
     config.seed = seed;
     config.sdlRenderer = run.sdlRenderer;
     config.fullFrames = run.fullFrames;
+    config.language = run.language;
     run.game = std::make_unique<Game>();
     // Draws made while the game starts are on the tape too.
     platSetRandomTape(run.randomTape);

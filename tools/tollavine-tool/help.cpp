@@ -14,9 +14,12 @@ struct CommandHelp {
 
 const CommandHelp kCommands[] = {
     {"check",
-     "tollavine-tool check [--bin DIR]\n"
+     "tollavine-tool check [--lang NAME] [--bin DIR]\n"
      "    find the mistakes of a content folder: one finding a line, then a count;\n"
-     "    exit 1 on any error\n"},
+     "    exit 1 on any error\n"
+     "    --lang NAME    check the game as it is in that language: the overlay\n"
+     "                   bin/lang/NAME too (each file has a counterpart in the\n"
+     "                   content, scripts keep their pages, pictures their size)\n"},
     {"map",
      "tollavine-tool map N [--done LIST] [--seed S] [--png FILE [--scale PX]] [--bin DIR]\n"
      "    print map N as the game enters it: 100 lines of tile ids, then its\n"
@@ -112,6 +115,9 @@ std::string toolHelp() {
         "    the version, as 'tollavine-tool 1.2.3'\n\n"
         "Every command:\n"
         "    --bin DIR      the content folder (default: the bin the game uses)\n"
+        "    --lang NAME    the language of the texts and pictures: ja (default), or\n"
+        "                   a folder bin/lang/NAME that holds what differs (check,\n"
+        "                   script, sim)\n"
         "    --help, -h     the command's help\n"
         "Exit codes: 0 done, 1 a mistake in the content or a file that does not\n"
         "exist (named FILE:LINE on standard error), 2 a command line it cannot use.\n";

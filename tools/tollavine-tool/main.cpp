@@ -56,6 +56,12 @@ int main(int argc, char** argv) {
                 return 2;
             }
             args.binDir = args.shownBin = argv[++i];
+        } else if (!std::strcmp(argv[i], "--lang")) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "tollavine-tool: --lang needs a language (ja, en, ...)\n");
+                return 2;
+            }
+            args.language = argv[++i];
         } else {
             args.rest.push_back(argv[i]);
         }

@@ -47,6 +47,12 @@ int runScript(const ToolArgs& args) {
         !parseInt32(args.rest[1], &page) || page < 0)
         return badUsage("script", "EVENT and PAGE are whole numbers, PAGE >= 0");
     filesConfigure(contentRootFor(args.binDir), "");
+    if (!languageAvailable(args.language)) {
+        toolError(shownPath(args.shownBin, "bin/lang/" + args.language), 0,
+                  "no such language folder");
+        return 1;
+    }
+    filesSetLanguage(args.language);
     ScriptPage result;
     loadScriptPage(result, eventId, page);
     std::printf("picture %d\nlast %d\npage %d\n", result.pictureNumber, result.isLastPage,

@@ -182,6 +182,7 @@ int runSim(const ToolArgs& args) {
     if (!draws.file.empty()) draws.pending = randomTraceHeader();
 
     HeadlessRun run;
+    run.language = args.language;
     if (!draws.file.empty() || !randomFile.empty()) run.randomTape = &tape;
     if (startHeadless(run, args.binDir, datDir, static_cast<uint32_t>(seed), "tollavine-tool sim") != 0) {
         closeTrace(world, "world trace");

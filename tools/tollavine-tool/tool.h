@@ -14,6 +14,9 @@ struct ToolArgs {
     std::string binDir;             // as given, or the game's default bin
     std::string shownBin;           // the folder as messages name it
     std::vector<std::string> rest;  // everything else, in order
+    // The language of the texts and pictures (--lang): Japanese unless
+    // asked, so that no run depends on the machine's locale.
+    std::string language = "ja";
 };
 
 // The bin the game would use: beside the executable, else in the current
@@ -108,6 +111,7 @@ struct HeadlessRun {
     int fullFrames = 0;   // and PlatformConfig::fullFrames
     int windowed = 0;     // 1: a real window, paced at 60 Hz (measuring under a display)
     RandomTape* randomTape = nullptr;  // set before the start: records and answers the draws
+    std::string language = "ja";  // PlatformConfig::language
     std::string tempDat;  // the save folder made for this run, removed at the end
     int code = -1;        // -1 while the game goes on, else its exit code
 };
