@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/compositor/blend.h"
+#include "platform/compositor/scale.h"
 #include "platform/compositor/turn.h"
 #include "platform/sdl/internal.h"
 
@@ -119,6 +120,17 @@ struct FrameList {
 
 FrameList gList;
 SoftShown gShown;  // what the last present showed
+
+// The frame scaled into a window of another size: the plan for the view it
+// was made for, and whether the window's bars are black already.
+struct Scaled {
+    ViewRect view;
+    LinearScale plan;
+    std::vector<uint16_t> rows;
+    bool barsFilled = false;
+};
+
+Scaled gScaled;
 
 // --- pixel arithmetic ------------------------------------------------------
 
@@ -738,6 +750,70 @@ Op listed(OpKind kind, SDL_Color colour, bool blend, std::initializer_list<int> 
     return op;
 }
 
+// The parts of the window that show the frame's pixels under `changed`
+// (all of the view when nothing is said), scaled into the view.
+std::vector<ScaleRegion> scaledRegions(const ViewRect& v, int k, const std::vector<ViewRect>& changed,
+                                       bool whole) {
+    std::vector<ScaleRegion> regions;
+    if (whole) {
+        regions.push_back(ScaleRegion{0, 0, v.w, v.h});
+        return regions;
+    }
+    for (const ViewRect& r : changed) {
+        if (k > 0) regions.push_back(ScaleRegion{r.x * k, r.y * k, (r.x + r.w) * k, (r.y + r.h) * k});
+        else regions.push_back(scaledReach(gScaled.plan, r.x, r.y, r.x + r.w, r.y + r.h));
+    }
+    return regions;
+}
+
+// The window is not 1024 x 768 (resized, full screen, high density): the
+// picture scaled into the largest rect that fits, black around. The bars are
+// filled when the window or its view changes; after that only what changed
+// is scaled and shown.
+int showScaled(SDL_Surface* frame, SDL_Surface* window, bool partly, const std::vector<ViewRect>& changed) {
+    const ViewRect v = fitView(window->w, window->h, kScreenW, kScreenH);
+    const bool sharp = sharpScale(v, kScreenW, kScreenH);
+    if (frame->format->format != window->format->format || v.w <= 0 || v.h <= 0) {
+        // A window format the compositor does not draw in: SDL converts.
+        SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+        SDL_Rect dst{v.x, v.y, v.w, v.h};
+        SDL_BlitScaled(frame, nullptr, window, &dst);
+        gScaled.barsFilled = false;
+        gShown.whole = true;
+        gList.windowShown = SDL_UpdateWindowSurface(gSoft.window) == 0;
+        return gList.windowShown ? 0 : -1;
+    }
+    const bool sameView = gScaled.view.x == v.x && gScaled.view.y == v.y && gScaled.view.w == v.w &&
+                          gScaled.view.h == v.h;
+    if (!gScaled.barsFilled || !sameView) {
+        SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+        gScaled.barsFilled = true;
+        partly = false;
+    }
+    if (!sameView) {
+        gScaled.view = v;
+        gScaled.plan = sharp ? LinearScale{} : planLinearScale(kScreenW, kScreenH, v.w, v.h);
+    }
+    const int k = sharp ? v.w / kScreenW : 0;
+    const int srcPitch = frame->pitch / 4, dstPitch = window->pitch / 4;
+    const uint32_t* src = static_cast<const uint32_t*>(frame->pixels);
+    uint32_t* dst = static_cast<uint32_t*>(window->pixels) + size_t(v.y) * dstPitch + v.x;
+    static const ScaleLoops& loops = *scaleLoopsHere().front();
+    gShown = SoftShown{};
+    gShown.whole = !partly;
+    for (const ScaleRegion& r : scaledRegions(v, k, changed, !partly)) {
+        if (k > 0) scaleNearest(k, src, srcPitch, dst, dstPitch, r);
+        else scaleLinear(gScaled.plan, loops, src, srcPitch, dst, dstPitch, r, &gScaled.rows);
+        if (r.x1 > r.x0 && r.y1 > r.y0)
+            gShown.rects.push_back(SDL_Rect{v.x + r.x0, v.y + r.y0, r.x1 - r.x0, r.y1 - r.y0});
+    }
+    if (partly && gShown.rects.empty()) return 0;
+    gList.windowShown = (partly ? SDL_UpdateWindowSurfaceRects(gSoft.window, gShown.rects.data(),
+                                                               int(gShown.rects.size()))
+                                : SDL_UpdateWindowSurface(gSoft.window)) == 0;
+    return gList.windowShown ? 0 : -1;
+}
+
 }  // namespace
 
 void softImageFree(SoftImage* img) {
@@ -818,6 +894,7 @@ void softDrawLine(int x1, int y1, int x2, int y2, SDL_Color colour, bool blend) 
 void softWindowLost() {
     gList.lastHeld = false;
     gList.windowShown = false;
+    gScaled.barsFilled = false;
 }
 
 SDL_Surface* softFrame() {
@@ -848,7 +925,7 @@ int softPresent() {
     // it the same list but for a few draws: only what those touch is shown
     // again.
     std::vector<ViewRect> changed;
-    const bool partly = frame == window && gList.windowShown && !gList.broken &&
+    const bool partly = gList.windowShown && !gList.broken &&
                         gList.lastTarget == frame && !gList.unchanged &&
                         gList.ops.size() == gList.last.size();
     if (partly) changed = changedSinceLast();
@@ -862,17 +939,7 @@ int softPresent() {
     gList.unchanged = false;
     // Nothing new to show.
     if (unchanged && gList.windowShown) return 0;
-    if (frame != window) {
-        // The window is not 1024 x 768 (resized, full screen, high density):
-        // the picture scaled into the largest rect that fits, black around.
-        const ViewRect v = fitView(window->w, window->h, kScreenW, kScreenH);
-        SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-        SDL_Rect dst{v.x, v.y, v.w, v.h};
-        if (v.w == kScreenW && v.h == kScreenH) SDL_BlitSurface(frame, nullptr, window, &dst);
-        else if (sharpScale(v, kScreenW, kScreenH) || frame->format->format != window->format->format)
-            SDL_BlitScaled(frame, nullptr, window, &dst);
-        else SDL_SoftStretchLinear(frame, nullptr, window, &dst);
-    }
+    if (frame != window) return showScaled(frame, window, partly, changed);
     gShown.whole = !partly;
     for (const ViewRect& r : changed) gShown.rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
     if (partly && changed.empty()) return 0;
