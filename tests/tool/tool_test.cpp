@@ -119,7 +119,7 @@ TEST(ToolHelp, EveryCommandHasItsHelpAndHelpListsThemAll) {
         EXPECT_NE(runTool("map --help").out.find(option), std::string::npos) << option;
     for (const char* option : {"--input", "--frames", "--seed", "--dat", "--trace", "--shot"})
         EXPECT_NE(runTool("sim --help").out.find(option), std::string::npos) << option;
-    for (const char* option : {"--frames", "--scene", "--skip-repeats", "--window"})
+    for (const char* option : {"--frames", "--scene", "--skip-repeats", "--window", "--size", "--fullscreen"})
         EXPECT_NE(runTool("bench --help").out.find(option), std::string::npos) << option;
 
     ToolRun none = runTool("");

@@ -107,6 +107,7 @@ struct HeadlessRun {
     int sdlRenderer = 0;  // set before the start: PlatformConfig::sdlRenderer
     int fullFrames = 0;   // and PlatformConfig::fullFrames
     int windowed = 0;     // 1: a real window, paced at 60 Hz (measuring under a display)
+    std::string windowSettings;  // with a window: the window.cfg it starts from ("": none)
     std::string tempDat;  // the save folder made for this run, removed at the end
     int code = -1;        // -1 while the game goes on, else its exit code
 };
