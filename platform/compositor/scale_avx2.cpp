@@ -8,25 +8,6 @@
 
 namespace {
 
-// The plain loops for the ends of rows (the same arithmetic as scale.cpp's).
-void acrossPlain(const uint32_t* src, const int32_t* at, const uint32_t* weight, int n, uint16_t* out) {
-    for (int i = 0; i < n; ++i) {
-        const uint32_t a = src[at[i]], b = src[at[i] + 1];
-        const uint32_t w0 = weight[i] & 0xffff, w1 = weight[i] >> 16;
-        for (int c = 0; c < 4; ++c)
-            out[4 * i + c] = uint16_t(((a >> (8 * c)) & 255) * w0 + ((b >> (8 * c)) & 255) * w1);
-    }
-}
-
-void downPlain(const uint16_t* h0, const uint16_t* h1, uint32_t weight, int n, uint32_t* out) {
-    const uint32_t w0 = weight & 0xffff, w1 = weight >> 16;
-    for (int i = 0; i < n; ++i) {
-        uint32_t p = 0;
-        for (int c = 0; c < 4; ++c) p |= ((h0[4 * i + c] * w0 + h1[4 * i + c] * w1) >> 14) << (8 * c);
-        out[i] = p;
-    }
-}
-
 __m128i pairOf(const uint32_t* src, int32_t a, int32_t b) {
     return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + a)),
                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + b)));
@@ -50,7 +31,8 @@ void across(const uint32_t* src, const int32_t* at, const uint32_t* weight, int 
         const __m256i hi = _mm256_madd_epi16(_mm256_unpackhi_epi8(x, zero), _mm256_permutevar8x32_epi32(w, odd));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), _mm256_packs_epi32(lo, hi));
     }
-    if (i < n) acrossPlain(src, at + i, weight + i, n - i, out + 4 * i);
+    // The ends of rows one pixel at a time (scale.cpp, built for any processor).
+    if (i < n) plainScaleLoops().across(src, at + i, weight + i, n - i, out + 4 * i);
 }
 
 void down(const uint16_t* h0, const uint16_t* h1, uint32_t weight, int n, uint32_t* out) {
@@ -68,7 +50,7 @@ void down(const uint16_t* h0, const uint16_t* h1, uint32_t weight, int n, uint32
         const __m256i p = _mm256_packus_epi16(four(i), four(i + 4));  // 0 1 4 5 | 2 3 6 7
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(p, 0xD8));
     }
-    if (i < n) downPlain(h0 + 4 * i, h1 + 4 * i, weight, n - i, out + i);
+    if (i < n) plainScaleLoops().down(h0 + 4 * i, h1 + 4 * i, weight, n - i, out + i);
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ struct SoftImage {
     bool opaque = false;             // every pixel alpha 255
     bool whole = false;              // `pixels` is the whole picture, row after row
     SDL_Rect box{0, 0, 0, 0};        // the smallest rect that holds every run
+    SDL_Rect holes{0, 0, 0, 0};      // the smallest rect that holds every pixel not opaque
     bool text = false;               // blended as SDL blends its own ARGB surfaces
     SDL_Texture* helperTexture = nullptr;  // on the helper renderer, for quads, made on first use
 };
@@ -85,6 +86,11 @@ struct Soft {
     size_t unpackedBytes = 0;
     std::vector<uint32_t> packing;   // an image's runs while it is loaded
     std::vector<uint32_t> turnRow;   // a turned row before it is blended
+    // Under a full-screen picture drawn later in the frame, only where it
+    // lets what is under it show is drawn: clears, washes and boxes are cut
+    // to its holes.
+    bool clipped = false;
+    SDL_Rect clip{0, 0, 0, 0};
 };
 
 Soft gSoft;
@@ -185,16 +191,22 @@ uint32_t washColour() {
     return (uint32_t(gSoft.washR) << 16) | (uint32_t(gSoft.washG) << 8) | gSoft.washB;
 }
 
+// The part of the frame a fill or a wash still shows in: all of it, or the
+// holes of the picture over it.
+SDL_Rect shownPart() { return gSoft.clipped ? gSoft.clip : SDL_Rect{0, 0, kScreenW, kScreenH}; }
+
 void flushClear() {
     if (!gSoft.clearPending || !gSoft.target) return;
     gSoft.clearPending = false;
-    SDL_FillRect(gSoft.target, nullptr, gSoft.clearColour);
+    const SDL_Rect r = shownPart();
+    if (r.w > 0 && r.h > 0) SDL_FillRect(gSoft.target, &r, gSoft.clearColour);
 }
 
 void flushWash() {
     if (!gSoft.washPending || !gSoft.target) return;
     gSoft.washPending = false;
-    for (int y = 0; y < kScreenH; ++y) washRow(rowOf(gSoft.target, y), kScreenW, washColour(), gSoft.washInva);
+    const SDL_Rect r = shownPart();
+    for (int y = r.y; y < r.y + r.h; ++y) washRow(rowOf(gSoft.target, y) + r.x, r.w, washColour(), gSoft.washInva);
 }
 
 // Before a draw: what waits is done first, unless the draw covers it all.
@@ -271,8 +283,8 @@ void buildOpaque(SoftImage& img, const SDL_Surface* s) {
 }
 
 // `s` is ARGB8888, or ABGR8888 (a decoded PNG with alpha) turned as it is
-// copied.
-void buildSpans(SoftImage& img, const SDL_Surface* s) {
+// copied; `packed` is room kept from one load to the next.
+void buildSpans(SoftImage& img, const SDL_Surface* s, std::vector<uint32_t>& packed) {
     img.w = s->w;
     img.h = s->h;
     img.spans.clear();
@@ -281,11 +293,11 @@ void buildSpans(SoftImage& img, const SDL_Surface* s) {
     img.rows.assign(size_t(s->h) + 1, 0);
     // The runs' pixels go to a buffer kept for every load, then to room of
     // exactly their size.
-    std::vector<uint32_t>& packed = gSoft.packing;
     packed.clear();
     packed.reserve(size_t(s->w) * s->h);
     const bool swap = s->format->format == SDL_PIXELFORMAT_ABGR8888;
     bool opaque = true;
+    int hx0 = s->w, hx1 = 0, hy0 = s->h, hy1 = 0;
     std::vector<Span> row;
     for (int y = 0; y < s->h; ++y) {
         img.rows[y] = static_cast<uint32_t>(img.spans.size());
@@ -293,13 +305,17 @@ void buildSpans(SoftImage& img, const SDL_Surface* s) {
         row.clear();
         for (int x = 0; x < s->w;) {
             const uint32_t a = p[x] >> 24;
-            if (a != 255) opaque = false;
+            if (a != 255) {
+                opaque = false;
+                hx0 = std::min(hx0, x), hy0 = std::min(hy0, y), hy1 = y + 1;
+            }
             int end = x + 1;
             if (a == 0 || a == 255) {
                 while (end < s->w && (p[end] >> 24) == a) ++end;
             } else {
                 while (end < s->w && (p[end] >> 24) != 0 && (p[end] >> 24) != 255) ++end;
             }
+            if (a != 255) hx1 = std::max(hx1, end);
             if (a != 0) {
                 const uint8_t kind = a == 255 ? kCopy : kBlend;
                 // Short runs join a blended neighbour: the blend loop is
@@ -334,20 +350,30 @@ void buildSpans(SoftImage& img, const SDL_Surface* s) {
     img.spans.shrink_to_fit();
     img.pixels.assign(packed.begin(), packed.end());
     img.opaque = opaque && s->w > 0 && s->h > 0;
+    img.holes = hy1 > hy0 ? SDL_Rect{hx0, hy0, hx1 - hx0, hy1 - hy0} : SDL_Rect{0, 0, 0, 0};
     findBox(img);
 }
 
 
-// Draws the image's rows clipped to the frame. A wash still waiting is laid
-// under each row of a full-screen image as the row is drawn, where the
-// image does not cover it anyway.
-void drawSpans(const SoftImage& img, int x, int y, Uint8 m, bool washUnder) {
+// What a full-screen image draws under itself as it goes, where its own
+// opaque runs do not cover the frame anyway: nothing, the wash, or the
+// clear still waiting.
+enum Under : uint8_t { kNothingUnder, kWashUnder, kClearUnder };
+
+void underRow(uint32_t* d, int n, Under under) {
+    if (n <= 0) return;
+    if (under == kWashUnder) washRow(d, n, washColour(), gSoft.washInva);
+    else std::fill(d, d + n, gSoft.clearColour);
+}
+
+// Draws the image's rows clipped to the frame, with what waits under it
+// laid under each row as the row is drawn.
+void drawSpans(const SoftImage& img, int x, int y, Uint8 m, Under under) {
     SDL_Surface* t = gSoft.target;
     const int y0 = std::max(0, -y), y1 = std::min(img.h, t->h - y);
-    const uint32_t wash = washColour();
     for (int sy = y0; sy < y1; ++sy) {
         uint32_t* d = rowOf(t, sy + y);
-        int washed = 0;  // frame pixels of the row washed or covered so far
+        int done = 0;  // frame pixels of the row laid under or covered so far
         for (uint32_t k = img.rows[sy]; k < img.rows[sy + 1]; ++k) {
             const Span& sp = img.spans[k];
             int sx0 = sp.x, sx1 = sp.x + sp.len;
@@ -358,15 +384,15 @@ void drawSpans(const SoftImage& img, int x, int y, Uint8 m, bool washUnder) {
             const uint32_t* sp0 = img.pixels.data() + sp.at + (sx0 - sp.x);
             const int n = sx1 - sx0;
             const bool copy = sp.kind == kCopy && m == 255;
-            if (washUnder) {
-                washRow(d + washed, sx0 + x - washed, wash, gSoft.washInva);
-                if (!copy) washRow(dp, n, wash, gSoft.washInva);
-                washed = sx1 + x;
+            if (under != kNothingUnder) {
+                underRow(d + done, sx0 + x - done, under);
+                if (!copy) underRow(dp, n, under);
+                done = sx1 + x;
             }
             if (copy) std::memcpy(dp, sp0, size_t(n) * 4);
             else blendRun(dp, sp0, n, m, img.text);
         }
-        if (washUnder) washRow(d + washed, t->w - washed, wash, gSoft.washInva);
+        if (under != kNothingUnder) underRow(d + done, t->w - done, under);
     }
 }
 
@@ -465,7 +491,7 @@ void softStop() {
     gShown = SoftShown{};
 }
 
-SoftImage* softImageFromSurface(SDL_Surface* loaded, Uint32 loadedFormat, bool text) {
+SoftImage* softImagePack(SDL_Surface* loaded, Uint32 loadedFormat, bool text, std::vector<uint32_t>* packing) {
     // Runs keep their place and length in 16 bits: a picture wider than that
     // (only a damaged or foreign file) is refused like one that cannot be read.
     if (!loaded || loaded->w <= 0 || loaded->w > 65535) return nullptr;
@@ -475,7 +501,6 @@ SoftImage* softImageFromSurface(SDL_Surface* loaded, Uint32 loadedFormat, bool t
         img->loadedFormat = loadedFormat;
         img->text = text;
         buildOpaque(*img, loaded);
-        gSoft.images.insert(img);
         return img;
     }
     const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
@@ -484,9 +509,18 @@ SoftImage* softImageFromSurface(SDL_Surface* loaded, Uint32 loadedFormat, bool t
     SoftImage* img = new SoftImage;
     img->loadedFormat = loadedFormat;
     img->text = text;
-    buildSpans(*img, argb);
+    buildSpans(*img, argb, *packing);
     if (argb != loaded) SDL_FreeSurface(argb);
-    gSoft.images.insert(img);
+    return img;
+}
+
+void softImageAdopt(SoftImage* img) {
+    if (img) gSoft.images.insert(img);
+}
+
+SoftImage* softImageFromSurface(SDL_Surface* loaded, Uint32 loadedFormat, bool text) {
+    SoftImage* img = softImagePack(loaded, loadedFormat, text, &gSoft.packing);
+    softImageAdopt(img);
     return img;
 }
 
@@ -524,12 +558,18 @@ void execImage(const SoftImage* img, int x, int y, Uint8 alpha) {
         // The light mask over the blue wash: one pass for both.
         flushClear();
         gSoft.washPending = false;
-        drawSpans(*img, x, y, alpha, true);
+        drawSpans(*img, x, y, alpha, kWashUnder);
+        return;
+    } else if (whole && alpha == 255 && gSoft.clearPending && x == 0 && y == 0) {
+        // A picture with a few holes over the clear: cleared only where the
+        // picture lets it show.
+        gSoft.clearPending = false;
+        drawSpans(*img, x, y, alpha, kClearUnder);
         return;
     } else {
         prepare(false);
     }
-    drawSpans(*img, x, y, alpha, false);
+    drawSpans(*img, x, y, alpha, kNothingUnder);
 }
 
 // The image turned by the plan with its top-left corner at x, y: each row
@@ -576,6 +616,10 @@ void execRotated(const SoftImage* img, int cx, int cy, double angle, Uint8 alpha
 // Rows x1..x2 by y1..y2 (exclusive, on the frame): filled, or blended as
 // SDL blends a filled rect.
 void fillRect(int x1, int y1, int x2, int y2, SDL_Color c, bool blend) {
+    const SDL_Rect shown = shownPart();
+    x1 = std::max(x1, shown.x), y1 = std::max(y1, shown.y);
+    x2 = std::min(x2, shown.x + shown.w), y2 = std::min(y2, shown.y + shown.h);
+    if (x2 <= x1 || y2 <= y1) return;
     if (!blend || c.a == 255) {
         SDL_Rect r{x1, y1, x2 - x1, y2 - y1};
         SDL_FillRect(gSoft.target, &r, SDL_MapRGB(gSoft.target->format, c.r, c.g, c.b));
@@ -725,7 +769,21 @@ void drawList() {
         return;
     }
     if (gList.done < gList.ops.size()) gList.unchanged = false;
-    for (; gList.done < gList.ops.size(); ++gList.done) execute(gList.ops[gList.done]);
+    // The last picture that covers the whole frame, drawn plainly: what comes
+    // before it shows only through its holes.
+    size_t cover = gList.done;
+    for (size_t i = gList.done; i < gList.ops.size(); ++i) {
+        const Op& op = gList.ops[i];
+        if (op.kind == kOpImage && op.image && op.alpha == 255 && op.v[0] == 0 && op.v[1] == 0 &&
+            op.image->w >= kScreenW && op.image->h >= kScreenH)
+            cover = i;
+    }
+    for (; gList.done < gList.ops.size(); ++gList.done) {
+        gSoft.clipped = gList.done < cover;
+        if (gSoft.clipped) gSoft.clip = gList.ops[cover].image->holes;
+        execute(gList.ops[gList.done]);
+    }
+    gSoft.clipped = false;
     prepare(false);
 }
 
