@@ -123,16 +123,17 @@ void pageToTheEnd(HeadlessRun& run) {
 struct EntryFigures {
     double startupMs = 0;      // processor time to the first title frame
     double startupWallMs = 0;  // and wall time
-    double worstFirstMs = 0;   // the slowest frame that began a scene (processor time)
+    double worstFirstMs = 0;   // the slowest frame that began a scene (wall time: a stall
+                               // is what a player sees, whichever thread does the work)
 };
 
 // A frame on the way in, timed where it begins a scene.
 void stepTimed(HeadlessRun& run, const InputRun& keys, EntryFigures* entry) {
     const int32_t before = run.game->session.scene;
-    const double t0 = threadCpuMs();
+    const double t0 = wallMs();
     step(run, keys);
     if (entry && run.game && run.game->session.scene != before)
-        entry->worstFirstMs = std::max(entry->worstFirstMs, threadCpuMs() - t0);
+        entry->worstFirstMs = std::max(entry->worstFirstMs, wallMs() - t0);
 }
 
 // Up to the first title frame shown (timed), then the way into the scene.
