@@ -123,17 +123,17 @@ void pageToTheEnd(HeadlessRun& run) {
 struct EntryFigures {
     double startupMs = 0;      // processor time to the first title frame
     double startupWallMs = 0;  // and wall time
-    double worstFirstMs = 0;   // the slowest frame that began a scene (wall time: a stall
-                               // is what a player sees, whichever thread does the work)
+    // The slowest frame of the way in and of the scene's first ten (wall
+    // time: a stall is what a player sees, whichever thread does the work).
+    double worstFirstMs = 0;
 };
 
-// A frame on the way in, timed where it begins a scene.
+// A frame on the way in or among the scene's first, timed: a scene's
+// pictures may be taken on any of its first frames.
 void stepTimed(HeadlessRun& run, const InputRun& keys, EntryFigures* entry) {
-    const int32_t before = run.game->session.scene;
     const double t0 = wallMs();
     step(run, keys);
-    if (entry && run.game && run.game->session.scene != before)
-        entry->worstFirstMs = std::max(entry->worstFirstMs, wallMs() - t0);
+    if (entry) entry->worstFirstMs = std::max(entry->worstFirstMs, wallMs() - t0);
 }
 
 // Up to the first title frame shown (timed), then the way into the scene.
@@ -199,9 +199,7 @@ int runScene(const BenchScene& sc, const std::string& binDir, long long frames, 
             break;
         }
         const double t0 = threadCpuMs();
-        // The first measured frame still begins the scene where the way in
-        // ended on a fade.
-        stepTimed(run, pattern[static_cast<size_t>(i) % pattern.size()], i == 0 ? &out->entry : nullptr);
+        stepTimed(run, pattern[static_cast<size_t>(i) % pattern.size()], i < 10 ? &out->entry : nullptr);
         out->frameMs.push_back(threadCpuMs() - t0);
         const double now = wallMs();
         out->intervalMs.push_back(now - shown);
