@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/compositor/blend.h"
+#include "platform/compositor/scale.h"
 #include "platform/compositor/turn.h"
 #include "platform/sdl/internal.h"
 
@@ -50,6 +51,7 @@ struct SoftImage {
     bool opaque = false;             // every pixel alpha 255
     bool whole = false;              // `pixels` is the whole picture, row after row
     SDL_Rect box{0, 0, 0, 0};        // the smallest rect that holds every run
+    SDL_Rect holes{0, 0, 0, 0};      // the smallest rect that holds every pixel not opaque
     bool text = false;               // blended as SDL blends its own ARGB surfaces
     SDL_Texture* helperTexture = nullptr;  // on the helper renderer, for quads, made on first use
 };
@@ -84,6 +86,11 @@ struct Soft {
     size_t unpackedBytes = 0;
     std::vector<uint32_t> packing;   // an image's runs while it is loaded
     std::vector<uint32_t> turnRow;   // a turned row before it is blended
+    // Under a full-screen picture drawn later in the frame, only where it
+    // lets what is under it show is drawn: clears, washes and boxes are cut
+    // to its holes.
+    bool clipped = false;
+    SDL_Rect clip{0, 0, 0, 0};
 };
 
 Soft gSoft;
@@ -119,6 +126,17 @@ struct FrameList {
 
 FrameList gList;
 SoftShown gShown;  // what the last present showed
+
+// The frame scaled into a window of another size: the plan for the view it
+// was made for, and whether the window's bars are black already.
+struct Scaled {
+    ViewRect view;
+    LinearScale plan;
+    std::vector<uint16_t> rows;
+    bool barsFilled = false;
+};
+
+Scaled gScaled;
 
 // --- pixel arithmetic ------------------------------------------------------
 
@@ -173,16 +191,22 @@ uint32_t washColour() {
     return (uint32_t(gSoft.washR) << 16) | (uint32_t(gSoft.washG) << 8) | gSoft.washB;
 }
 
+// The part of the frame a fill or a wash still shows in: all of it, or the
+// holes of the picture over it.
+SDL_Rect shownPart() { return gSoft.clipped ? gSoft.clip : SDL_Rect{0, 0, kScreenW, kScreenH}; }
+
 void flushClear() {
     if (!gSoft.clearPending || !gSoft.target) return;
     gSoft.clearPending = false;
-    SDL_FillRect(gSoft.target, nullptr, gSoft.clearColour);
+    const SDL_Rect r = shownPart();
+    if (r.w > 0 && r.h > 0) SDL_FillRect(gSoft.target, &r, gSoft.clearColour);
 }
 
 void flushWash() {
     if (!gSoft.washPending || !gSoft.target) return;
     gSoft.washPending = false;
-    for (int y = 0; y < kScreenH; ++y) washRow(rowOf(gSoft.target, y), kScreenW, washColour(), gSoft.washInva);
+    const SDL_Rect r = shownPart();
+    for (int y = r.y; y < r.y + r.h; ++y) washRow(rowOf(gSoft.target, y) + r.x, r.w, washColour(), gSoft.washInva);
 }
 
 // Before a draw: what waits is done first, unless the draw covers it all.
@@ -259,8 +283,8 @@ void buildOpaque(SoftImage& img, const SDL_Surface* s) {
 }
 
 // `s` is ARGB8888, or ABGR8888 (a decoded PNG with alpha) turned as it is
-// copied.
-void buildSpans(SoftImage& img, const SDL_Surface* s) {
+// copied; `packed` is room kept from one load to the next.
+void buildSpans(SoftImage& img, const SDL_Surface* s, std::vector<uint32_t>& packed) {
     img.w = s->w;
     img.h = s->h;
     img.spans.clear();
@@ -269,11 +293,11 @@ void buildSpans(SoftImage& img, const SDL_Surface* s) {
     img.rows.assign(size_t(s->h) + 1, 0);
     // The runs' pixels go to a buffer kept for every load, then to room of
     // exactly their size.
-    std::vector<uint32_t>& packed = gSoft.packing;
     packed.clear();
     packed.reserve(size_t(s->w) * s->h);
     const bool swap = s->format->format == SDL_PIXELFORMAT_ABGR8888;
     bool opaque = true;
+    int hx0 = s->w, hx1 = 0, hy0 = s->h, hy1 = 0;
     std::vector<Span> row;
     for (int y = 0; y < s->h; ++y) {
         img.rows[y] = static_cast<uint32_t>(img.spans.size());
@@ -281,13 +305,17 @@ void buildSpans(SoftImage& img, const SDL_Surface* s) {
         row.clear();
         for (int x = 0; x < s->w;) {
             const uint32_t a = p[x] >> 24;
-            if (a != 255) opaque = false;
+            if (a != 255) {
+                opaque = false;
+                hx0 = std::min(hx0, x), hy0 = std::min(hy0, y), hy1 = y + 1;
+            }
             int end = x + 1;
             if (a == 0 || a == 255) {
                 while (end < s->w && (p[end] >> 24) == a) ++end;
             } else {
                 while (end < s->w && (p[end] >> 24) != 0 && (p[end] >> 24) != 255) ++end;
             }
+            if (a != 255) hx1 = std::max(hx1, end);
             if (a != 0) {
                 const uint8_t kind = a == 255 ? kCopy : kBlend;
                 // Short runs join a blended neighbour: the blend loop is
@@ -322,20 +350,30 @@ void buildSpans(SoftImage& img, const SDL_Surface* s) {
     img.spans.shrink_to_fit();
     img.pixels.assign(packed.begin(), packed.end());
     img.opaque = opaque && s->w > 0 && s->h > 0;
+    img.holes = hy1 > hy0 ? SDL_Rect{hx0, hy0, hx1 - hx0, hy1 - hy0} : SDL_Rect{0, 0, 0, 0};
     findBox(img);
 }
 
 
-// Draws the image's rows clipped to the frame. A wash still waiting is laid
-// under each row of a full-screen image as the row is drawn, where the
-// image does not cover it anyway.
-void drawSpans(const SoftImage& img, int x, int y, Uint8 m, bool washUnder) {
+// What a full-screen image draws under itself as it goes, where its own
+// opaque runs do not cover the frame anyway: nothing, the wash, or the
+// clear still waiting.
+enum Under : uint8_t { kNothingUnder, kWashUnder, kClearUnder };
+
+void underRow(uint32_t* d, int n, Under under) {
+    if (n <= 0) return;
+    if (under == kWashUnder) washRow(d, n, washColour(), gSoft.washInva);
+    else std::fill(d, d + n, gSoft.clearColour);
+}
+
+// Draws the image's rows clipped to the frame, with what waits under it
+// laid under each row as the row is drawn.
+void drawSpans(const SoftImage& img, int x, int y, Uint8 m, Under under) {
     SDL_Surface* t = gSoft.target;
     const int y0 = std::max(0, -y), y1 = std::min(img.h, t->h - y);
-    const uint32_t wash = washColour();
     for (int sy = y0; sy < y1; ++sy) {
         uint32_t* d = rowOf(t, sy + y);
-        int washed = 0;  // frame pixels of the row washed or covered so far
+        int done = 0;  // frame pixels of the row laid under or covered so far
         for (uint32_t k = img.rows[sy]; k < img.rows[sy + 1]; ++k) {
             const Span& sp = img.spans[k];
             int sx0 = sp.x, sx1 = sp.x + sp.len;
@@ -346,15 +384,15 @@ void drawSpans(const SoftImage& img, int x, int y, Uint8 m, bool washUnder) {
             const uint32_t* sp0 = img.pixels.data() + sp.at + (sx0 - sp.x);
             const int n = sx1 - sx0;
             const bool copy = sp.kind == kCopy && m == 255;
-            if (washUnder) {
-                washRow(d + washed, sx0 + x - washed, wash, gSoft.washInva);
-                if (!copy) washRow(dp, n, wash, gSoft.washInva);
-                washed = sx1 + x;
+            if (under != kNothingUnder) {
+                underRow(d + done, sx0 + x - done, under);
+                if (!copy) underRow(dp, n, under);
+                done = sx1 + x;
             }
             if (copy) std::memcpy(dp, sp0, size_t(n) * 4);
             else blendRun(dp, sp0, n, m, img.text);
         }
-        if (washUnder) washRow(d + washed, t->w - washed, wash, gSoft.washInva);
+        if (under != kNothingUnder) underRow(d + done, t->w - done, under);
     }
 }
 
@@ -453,7 +491,7 @@ void softStop() {
     gShown = SoftShown{};
 }
 
-SoftImage* softImageFromSurface(SDL_Surface* loaded, Uint32 loadedFormat, bool text) {
+SoftImage* softImagePack(SDL_Surface* loaded, Uint32 loadedFormat, bool text, std::vector<uint32_t>* packing) {
     // Runs keep their place and length in 16 bits: a picture wider than that
     // (only a damaged or foreign file) is refused like one that cannot be read.
     if (!loaded || loaded->w <= 0 || loaded->w > 65535) return nullptr;
@@ -463,7 +501,6 @@ SoftImage* softImageFromSurface(SDL_Surface* loaded, Uint32 loadedFormat, bool t
         img->loadedFormat = loadedFormat;
         img->text = text;
         buildOpaque(*img, loaded);
-        gSoft.images.insert(img);
         return img;
     }
     const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
@@ -472,9 +509,18 @@ SoftImage* softImageFromSurface(SDL_Surface* loaded, Uint32 loadedFormat, bool t
     SoftImage* img = new SoftImage;
     img->loadedFormat = loadedFormat;
     img->text = text;
-    buildSpans(*img, argb);
+    buildSpans(*img, argb, *packing);
     if (argb != loaded) SDL_FreeSurface(argb);
-    gSoft.images.insert(img);
+    return img;
+}
+
+void softImageAdopt(SoftImage* img) {
+    if (img) gSoft.images.insert(img);
+}
+
+SoftImage* softImageFromSurface(SDL_Surface* loaded, Uint32 loadedFormat, bool text) {
+    SoftImage* img = softImagePack(loaded, loadedFormat, text, &gSoft.packing);
+    softImageAdopt(img);
     return img;
 }
 
@@ -512,12 +558,18 @@ void execImage(const SoftImage* img, int x, int y, Uint8 alpha) {
         // The light mask over the blue wash: one pass for both.
         flushClear();
         gSoft.washPending = false;
-        drawSpans(*img, x, y, alpha, true);
+        drawSpans(*img, x, y, alpha, kWashUnder);
+        return;
+    } else if (whole && alpha == 255 && gSoft.clearPending && x == 0 && y == 0) {
+        // A picture with a few holes over the clear: cleared only where the
+        // picture lets it show.
+        gSoft.clearPending = false;
+        drawSpans(*img, x, y, alpha, kClearUnder);
         return;
     } else {
         prepare(false);
     }
-    drawSpans(*img, x, y, alpha, false);
+    drawSpans(*img, x, y, alpha, kNothingUnder);
 }
 
 // The image turned by the plan with its top-left corner at x, y: each row
@@ -564,6 +616,10 @@ void execRotated(const SoftImage* img, int cx, int cy, double angle, Uint8 alpha
 // Rows x1..x2 by y1..y2 (exclusive, on the frame): filled, or blended as
 // SDL blends a filled rect.
 void fillRect(int x1, int y1, int x2, int y2, SDL_Color c, bool blend) {
+    const SDL_Rect shown = shownPart();
+    x1 = std::max(x1, shown.x), y1 = std::max(y1, shown.y);
+    x2 = std::min(x2, shown.x + shown.w), y2 = std::min(y2, shown.y + shown.h);
+    if (x2 <= x1 || y2 <= y1) return;
     if (!blend || c.a == 255) {
         SDL_Rect r{x1, y1, x2 - x1, y2 - y1};
         SDL_FillRect(gSoft.target, &r, SDL_MapRGB(gSoft.target->format, c.r, c.g, c.b));
@@ -713,7 +769,21 @@ void drawList() {
         return;
     }
     if (gList.done < gList.ops.size()) gList.unchanged = false;
-    for (; gList.done < gList.ops.size(); ++gList.done) execute(gList.ops[gList.done]);
+    // The last picture that covers the whole frame, drawn plainly: what comes
+    // before it shows only through its holes.
+    size_t cover = gList.done;
+    for (size_t i = gList.done; i < gList.ops.size(); ++i) {
+        const Op& op = gList.ops[i];
+        if (op.kind == kOpImage && op.image && op.alpha == 255 && op.v[0] == 0 && op.v[1] == 0 &&
+            op.image->w >= kScreenW && op.image->h >= kScreenH)
+            cover = i;
+    }
+    for (; gList.done < gList.ops.size(); ++gList.done) {
+        gSoft.clipped = gList.done < cover;
+        if (gSoft.clipped) gSoft.clip = gList.ops[cover].image->holes;
+        execute(gList.ops[gList.done]);
+    }
+    gSoft.clipped = false;
     prepare(false);
 }
 
@@ -736,6 +806,70 @@ Op listed(OpKind kind, SDL_Color colour, bool blend, std::initializer_list<int> 
     op.blend = blend;
     std::copy(v.begin(), v.end(), op.v);
     return op;
+}
+
+// The parts of the window that show the frame's pixels under `changed`
+// (all of the view when nothing is said), scaled into the view.
+std::vector<ScaleRegion> scaledRegions(const ViewRect& v, int k, const std::vector<ViewRect>& changed,
+                                       bool whole) {
+    std::vector<ScaleRegion> regions;
+    if (whole) {
+        regions.push_back(ScaleRegion{0, 0, v.w, v.h});
+        return regions;
+    }
+    for (const ViewRect& r : changed) {
+        if (k > 0) regions.push_back(ScaleRegion{r.x * k, r.y * k, (r.x + r.w) * k, (r.y + r.h) * k});
+        else regions.push_back(scaledReach(gScaled.plan, r.x, r.y, r.x + r.w, r.y + r.h));
+    }
+    return regions;
+}
+
+// The window is not 1024 x 768 (resized, full screen, high density): the
+// picture scaled into the largest rect that fits, black around. The bars are
+// filled when the window or its view changes; after that only what changed
+// is scaled and shown.
+int showScaled(SDL_Surface* frame, SDL_Surface* window, bool partly, const std::vector<ViewRect>& changed) {
+    const ViewRect v = fitView(window->w, window->h, kScreenW, kScreenH);
+    const bool sharp = sharpScale(v, kScreenW, kScreenH);
+    if (frame->format->format != window->format->format || v.w <= 0 || v.h <= 0) {
+        // A window format the compositor does not draw in: SDL converts.
+        SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+        SDL_Rect dst{v.x, v.y, v.w, v.h};
+        SDL_BlitScaled(frame, nullptr, window, &dst);
+        gScaled.barsFilled = false;
+        gShown.whole = true;
+        gList.windowShown = SDL_UpdateWindowSurface(gSoft.window) == 0;
+        return gList.windowShown ? 0 : -1;
+    }
+    const bool sameView = gScaled.view.x == v.x && gScaled.view.y == v.y && gScaled.view.w == v.w &&
+                          gScaled.view.h == v.h;
+    if (!gScaled.barsFilled || !sameView) {
+        SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+        gScaled.barsFilled = true;
+        partly = false;
+    }
+    if (!sameView) {
+        gScaled.view = v;
+        gScaled.plan = sharp ? LinearScale{} : planLinearScale(kScreenW, kScreenH, v.w, v.h);
+    }
+    const int k = sharp ? v.w / kScreenW : 0;
+    const int srcPitch = frame->pitch / 4, dstPitch = window->pitch / 4;
+    const uint32_t* src = static_cast<const uint32_t*>(frame->pixels);
+    uint32_t* dst = static_cast<uint32_t*>(window->pixels) + size_t(v.y) * dstPitch + v.x;
+    static const ScaleLoops& loops = *scaleLoopsHere().front();
+    gShown = SoftShown{};
+    gShown.whole = !partly;
+    for (const ScaleRegion& r : scaledRegions(v, k, changed, !partly)) {
+        if (k > 0) scaleNearest(k, src, srcPitch, dst, dstPitch, r);
+        else scaleLinear(gScaled.plan, loops, src, srcPitch, dst, dstPitch, r, &gScaled.rows);
+        if (r.x1 > r.x0 && r.y1 > r.y0)
+            gShown.rects.push_back(SDL_Rect{v.x + r.x0, v.y + r.y0, r.x1 - r.x0, r.y1 - r.y0});
+    }
+    if (partly && gShown.rects.empty()) return 0;
+    gList.windowShown = (partly ? SDL_UpdateWindowSurfaceRects(gSoft.window, gShown.rects.data(),
+                                                               int(gShown.rects.size()))
+                                : SDL_UpdateWindowSurface(gSoft.window)) == 0;
+    return gList.windowShown ? 0 : -1;
 }
 
 }  // namespace
@@ -818,6 +952,7 @@ void softDrawLine(int x1, int y1, int x2, int y2, SDL_Color colour, bool blend) 
 void softWindowLost() {
     gList.lastHeld = false;
     gList.windowShown = false;
+    gScaled.barsFilled = false;
 }
 
 SDL_Surface* softFrame() {
@@ -848,7 +983,7 @@ int softPresent() {
     // it the same list but for a few draws: only what those touch is shown
     // again.
     std::vector<ViewRect> changed;
-    const bool partly = frame == window && gList.windowShown && !gList.broken &&
+    const bool partly = gList.windowShown && !gList.broken &&
                         gList.lastTarget == frame && !gList.unchanged &&
                         gList.ops.size() == gList.last.size();
     if (partly) changed = changedSinceLast();
@@ -862,17 +997,7 @@ int softPresent() {
     gList.unchanged = false;
     // Nothing new to show.
     if (unchanged && gList.windowShown) return 0;
-    if (frame != window) {
-        // The window is not 1024 x 768 (resized, full screen, high density):
-        // the picture scaled into the largest rect that fits, black around.
-        const ViewRect v = fitView(window->w, window->h, kScreenW, kScreenH);
-        SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-        SDL_Rect dst{v.x, v.y, v.w, v.h};
-        if (v.w == kScreenW && v.h == kScreenH) SDL_BlitSurface(frame, nullptr, window, &dst);
-        else if (sharpScale(v, kScreenW, kScreenH) || frame->format->format != window->format->format)
-            SDL_BlitScaled(frame, nullptr, window, &dst);
-        else SDL_SoftStretchLinear(frame, nullptr, window, &dst);
-    }
+    if (frame != window) return showScaled(frame, window, partly, changed);
     gShown.whole = !partly;
     for (const ViewRect& r : changed) gShown.rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
     if (partly && changed.empty()) return 0;

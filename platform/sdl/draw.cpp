@@ -7,6 +7,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/files/files.h"
@@ -25,7 +27,49 @@ const SdlImage* liveImage(int image) {
     return it == gVideo.images.end() ? nullptr : &it->second;
 }
 
+// The decoded picture into the image: a texture, or the compositor's own.
+bool adoptPicture(SdlImage& image, SDL_Surface* surface, SoftImage* soft) {
+    if (soft) {
+        image.soft = soft;
+        return true;
+    }
+    if (!surface) return false;
+    if (gVideo.soft) {
+        image.soft = softImageFromSurface(surface, surface->format->format, false);
+    } else {
+        image.texture = SDL_CreateTextureFromSurface(gVideo.renderer, surface);
+        image.opaque = surface->format->Amask == 0;
+        if (image.texture) SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+    }
+    image.w = surface->w;
+    image.h = surface->h;
+    return image.texture || image.soft;
+}
+
+// An image to draw: the decoded picture taken first where it waits. A file
+// whose header promised a picture that does not decode is said once and
+// goes, as a file that was never there.
+const SdlImage* readyImage(int handle) {
+    const SdlImage* live = liveImage(handle);
+    if (!live || !live->pending) return live;
+    SdlImage& image = gVideo.images[handle];
+    DecodedPicture p = decodeTake(image.pending);
+    image.pending = 0;
+    const bool ok = adoptPicture(image, p.surface, p.soft);
+    if (p.surface) SDL_FreeSurface(p.surface);
+    if (!ok) {
+        std::fprintf(stderr, "tollavine: cannot read the picture %s (%s); it is not drawn\n", image.file.c_str(),
+                     p.why.empty() ? SDL_GetError() : p.why.c_str());
+        gVideo.images.erase(handle);
+        return nullptr;
+    }
+    image.file.clear();
+    image.file.shrink_to_fit();
+    return &image;
+}
+
 void releaseImage(SdlImage& image) {
+    if (image.pending) decodeDrop(image.pending);
     if (image.texture) SDL_DestroyTexture(image.texture);
     softImageFree(image.soft);
     image = SdlImage{};
@@ -43,26 +87,34 @@ void useDrawColour(uint32_t colour) {
 void drawShutdown() {
     for (auto& [handle, image] : gVideo.images) releaseImage(image);
     gVideo.images.clear();
+    decodeShutdown();
 }
 
 int platLoadImage(const char* path) {
     if (!canDraw() || !path || gNextImage == INT_MAX) return -1;
-    SDL_Surface* surface = IMG_Load(platResolvePath(path).c_str());
-    std::string base;
-    if (!surface && overlayFallback(path, &base)) surface = IMG_Load(base.c_str());
-    if (!surface) return -1;
+    std::string file = platResolvePath(path);
     SdlImage image;
-    image.w = surface->w;
-    image.h = surface->h;
-    if (gVideo.soft) {
-        image.soft = softImageFromSurface(surface, surface->format->format, false);
-    } else {
-        image.texture = SDL_CreateTextureFromSurface(gVideo.renderer, surface);
-        image.opaque = surface->format->Amask == 0;
-        if (image.texture) SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+    bool known = pictureSize(file, &image.w, &image.h);
+    SDL_Surface* surface = known ? nullptr : decodePicture(file);
+    std::string base;
+    if (!known && !surface && overlayFallback(path, &base)) {
+        // A language's picture that does not read: the base picture instead.
+        file = base;
+        known = pictureSize(file, &image.w, &image.h);
+        surface = known ? nullptr : decodePicture(file);
     }
-    SDL_FreeSurface(surface);
-    if (!image.texture && !image.soft) return -1;
+    if (known) {
+        // Runs keep their place and length in 16 bits: a wider picture (only
+        // a damaged or foreign file) is refused as one that cannot be read.
+        if (gVideo.soft && image.w > 65535) return -1;
+        image.pending = decodeLater(file, gVideo.soft);
+        image.file = file;
+    } else {
+        // Not a PNG by its header: whatever SDL makes of it, now.
+        const bool ok = adoptPicture(image, surface, nullptr);
+        if (surface) SDL_FreeSurface(surface);
+        if (!ok) return -1;
+    }
     const int handle = gNextImage++;
     gVideo.images[handle] = image;
     return handle;
@@ -92,7 +144,7 @@ uint32_t platColor(int r, int gr, int b) {
 }
 
 void platDrawImage(int x, int y, int image) {
-    const SdlImage* img = liveImage(image);
+    const SdlImage* img = readyImage(image);
     if (!img) return;
     if (img->soft) return softDrawImage(img->soft, x, y, blendAlpha());
     // A picture without an alpha channel drawn plainly needs no blending.
@@ -104,7 +156,7 @@ void platDrawImage(int x, int y, int image) {
 }
 
 void platDrawImageRotated(int cx, int cy, double angle, int image) {
-    const SdlImage* img = liveImage(image);
+    const SdlImage* img = readyImage(image);
     if (!img) return;
     if (img->soft) return softDrawImageRotated(img->soft, cx, cy, angle, blendAlpha());
     SDL_SetTextureBlendMode(img->texture, SDL_BLENDMODE_BLEND);
@@ -117,7 +169,7 @@ void platDrawImageRotated(int cx, int cy, double angle, int image) {
 
 void platDrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
                        int image) {
-    const SdlImage* img = liveImage(image);
+    const SdlImage* img = readyImage(image);
     if (!img) return;
     // Geometry ignores the texture's alpha modulation: the blend alpha rides
     // on the vertex colours.

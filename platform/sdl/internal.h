@@ -24,6 +24,8 @@ struct SdlImage {
     SoftImage* soft = nullptr;
     int w = 0, h = 0;
     bool opaque = false;  // no alpha channel
+    int pending = 0;      // the decoder's ticket while the picture is not yet taken
+    std::string file;     // while pending: the file, to name it should it fail
 };
 
 // The window and what draws into it: SDL's renderer with its 1024 x 768
@@ -63,6 +65,10 @@ void softStop();
 // The surface converted for drawing (the caller keeps its own); `text`
 // blends it as SDL blends its ARGB surfaces, else as a decoded PNG.
 SoftImage* softImageFromSurface(SDL_Surface* surface, Uint32 loadedFormat, bool text);
+// The same in two steps, the first free of the compositor's state (any
+// thread, with its own `packing` room), the second on the drawing thread.
+SoftImage* softImagePack(SDL_Surface* surface, Uint32 loadedFormat, bool text, std::vector<uint32_t>* packing);
+void softImageAdopt(SoftImage* image);
 void softImageFree(SoftImage* image);
 size_t softImageBytes(const SoftImage* image);
 void softBeginFrame(Uint8 r, Uint8 g, Uint8 b);
@@ -87,6 +93,27 @@ const SoftShown& softLastShown();
 // The window's pixels may have changed under the compositor (resized, full
 // screen, exposed): the next frame is drawn whole and shown.
 void softWindowLost();
+
+// Pictures from their files (decode.cpp). Every picture is decoded by
+// decodePicture (nullptr: SDL_GetError says why). pictureSize reads a PNG's
+// size from its header alone (false: not a PNG).
+SDL_Surface* decodePicture(const std::string& file);
+bool pictureSize(const std::string& file, int* w, int* h);
+// A picture decoded on the decoder's thread: the surface, or (`pack`) the
+// compositor's image; nothing, and why, where the file could not be read.
+struct DecodedPicture {
+    SDL_Surface* surface = nullptr;
+    SoftImage* soft = nullptr;
+    Uint32 format = 0;
+    std::string why;
+};
+// Queues the file; the ticket takes the picture (waiting for it, or
+// decoding it at once when the thread has not begun it), once.
+int decodeLater(const std::string& file, bool pack);
+DecodedPicture decodeTake(int ticket);
+void decodeDrop(int ticket);
+// Stops the thread and frees what it decoded that no one took.
+void decodeShutdown();
 
 // Canvases (canvas.cpp): frees the canvases left and the image files
 // decoded for them.

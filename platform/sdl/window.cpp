@@ -19,6 +19,7 @@
 #include <cstring>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -134,10 +135,28 @@ bool createRenderer(bool software) {
     return true;
 }
 
+// False where a GL renderer could only draw on the processor: on Linux a
+// GPU is reached through a render node of the kernel's DRM, and without one
+// Mesa's llvmpipe would stand in, whose start alone costs more than the
+// compositor's first frames and tens of MiB. A renderer the user names is
+// always tried.
+bool gpuMayDraw() {
+    const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
+    if (asked && *asked) return true;
+#if defined(__linux__)
+    std::error_code ec;
+    for (const auto& node : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (node.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
 // The window's drawing: SDL's renderer where a GPU draws, else the software
 // compositor (or SDL's software renderer when asked for).
 bool startDrawing(const PlatformConfig& config) {
-    if (!config.headless && createRenderer(false)) return true;
+    if (!config.headless && gpuMayDraw() && createRenderer(false)) return true;
     if (config.sdlRenderer) return createRenderer(true);
     // Straight to the window system's shared memory, not through GL; where
     // the window system has none, through whatever SDL can give.
@@ -230,7 +249,7 @@ int platInit(const PlatformConfig& config) {
     }
 
     IMG_Init(IMG_INIT_PNG);
-    if (SDL_Surface* icon = IMG_Load(platResolvePath("bin/pic/icon.png").c_str())) {
+    if (SDL_Surface* icon = decodePicture(platResolvePath("bin/pic/icon.png"))) {
         SDL_SetWindowIcon(gVideo.window, icon);
         SDL_FreeSurface(icon);
     }

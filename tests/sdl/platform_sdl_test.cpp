@@ -304,6 +304,45 @@ TEST_F(SdlPlatformTest, HandlesAreNeverReusedAndBadOnesDrawNothing) {
         for (int x = 0; x < 100; x += 7) EXPECT_RGB(at(x, y), 0, 0, 0, 0);
 }
 
+// A picture is known by its header at load and decoded later: one whose
+// header is sound but whose pixels are cut off is said on standard error
+// where it would first be drawn, draws nothing, and is gone from then on.
+TEST_F(SdlPlatformTest, APictureCutAfterItsHeaderIsSaidAndDrawsNothing) {
+    const std::string whole = writePng("whole.png", 40, 30, {0, 255, 0});
+    std::string bytes;
+    {
+        FILE* f = std::fopen((root / whole).c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char buf[4096];
+        size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+        std::fclose(f);
+    }
+    ASSERT_GT(bytes.size(), 40u);
+    FILE* f = std::fopen((root / "bin" / "pic" / "cut.png").c_str(), "wb");
+    std::fwrite(bytes.data(), 1, 40, f);  // the signature and the header, no pixels
+    std::fclose(f);
+    const int cut = platLoadImage("bin/pic/cut.png");
+    ASSERT_GT(cut, 0);
+    int w = 0, h = 0;
+    EXPECT_EQ(platImageSize(cut, &w, &h), 0);
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 30);
+    const int good = platLoadImage(whole.c_str());
+    ASSERT_GT(good, 0);
+    testing::internal::CaptureStderr();
+    platDrawImage(0, 0, cut);
+    platDrawImage(100, 100, good);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cut.png"), std::string::npos) << said;
+    EXPECT_EQ(platImageSize(cut, &w, &h), -1);
+    takeShot();
+    EXPECT_RGB(at(10, 10), 0, 0, 0, 0);
+    EXPECT_RGB(at(110, 110), 0, 255, 0, 0);
+    // Loaded and let go undrawn: never needed, never a fault.
+    for (int i = 0; i < 20; ++i) platDeleteImage(platLoadImage(whole.c_str()));
+}
+
 TEST_F(SdlPlatformTest, PositiveAngleTurnsClockwiseAboutTheCentre) {
     // A 41 x 5 bar, white with a red right end; turned by +90 degrees the
     // red end must point down.

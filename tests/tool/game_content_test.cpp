@@ -72,7 +72,8 @@ TEST(GameContent, BenchPrintsALineAScene) {
     EXPECT_GT(startup, 0);
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3) << run.out;
 
-    for (const char* bad : {"--scene menu", "--frames 0", "--scene", "--skip"}) {
+    for (const char* bad : {"--scene menu", "--frames 0", "--scene", "--skip", "--window --size 2560",
+                            "--window --size 100x100", "--size 1920x1080", "--fullscreen"}) {
         ToolRun refused = runTool(std::string("bench ") + bad + " --bin " + kBin);
         EXPECT_EQ(refused.status, 2) << bad;
         EXPECT_EQ(refused.out, "") << bad;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/window_settings.h"
 #include "shell/game.h"
 #include "tools/tollavine-tool/tool.h"
 
@@ -118,10 +119,27 @@ void pageToTheEnd(HeadlessRun& run) {
         step(run, i % 2 == 0 ? decide : none);
 }
 
+// Start-up and the frames that begin a scene: what a player waits through.
+struct EntryFigures {
+    double startupMs = 0;      // processor time to the first title frame
+    double startupWallMs = 0;  // and wall time
+    // The slowest frame of the way in and of the scene's first ten (wall
+    // time: a stall is what a player sees, whichever thread does the work).
+    double worstFirstMs = 0;
+};
+
+// A frame on the way in or among the scene's first, timed: a scene's
+// pictures may be taken on any of its first frames.
+void stepTimed(HeadlessRun& run, const InputRun& keys, EntryFigures* entry) {
+    const double t0 = wallMs();
+    step(run, keys);
+    if (entry) entry->worstFirstMs = std::max(entry->worstFirstMs, wallMs() - t0);
+}
+
 // Up to the first title frame shown (timed), then the way into the scene.
 int enterScene(HeadlessRun& run, const BenchScene& sc, const std::string& binDir,
-               double* startupMs) {
-    const double start = threadCpuMs();
+               EntryFigures* entry) {
+    const double start = threadCpuMs(), wallStart = wallMs();
     if (startHeadless(run, binDir, "", 1, "tollavine-tool bench") != 0) return 1;
     // Boot reads the saves on the first frame.
     if (!writeSaves(run.tempDat, sc.saves)) {
@@ -131,10 +149,13 @@ int enterScene(HeadlessRun& run, const BenchScene& sc, const std::string& binDir
     const InputRun none;
     for (int i = 0; i < 10 && run.code == -1 && run.game->session.scene != Title; ++i) step(run, none);
     step(run, none);
-    if (startupMs) *startupMs = threadCpuMs() - start;
+    if (entry) {
+        entry->startupMs = threadCpuMs() - start;
+        entry->startupWallMs = wallMs() - wallStart;
+    }
     for (const InputRun& keys : framesOf(sc.route)) {
         if (run.code != -1) break;
-        step(run, keys);
+        stepTimed(run, keys, entry);
     }
     if (std::string(sc.name) == "gameover") pageToTheEnd(run);
     if (run.code != -1 || !inBenchScene(sc.name, *run.game)) {
@@ -147,7 +168,7 @@ int enterScene(HeadlessRun& run, const BenchScene& sc, const std::string& binDir
 
 struct SceneFigures {
     std::vector<double> frameMs;
-    double startupMs = 0;
+    EntryFigures entry;
     // With a window: wall times between frames shown, and the program's
     // processor time over the whole.
     std::vector<double> intervalMs;
@@ -161,11 +182,12 @@ double processCpuMs() {
 }
 
 int runScene(const BenchScene& sc, const std::string& binDir, long long frames, bool skipRepeats,
-             bool windowed, SceneFigures* out) {
+             bool windowed, const std::string& windowSettings, SceneFigures* out) {
     HeadlessRun run;
     run.fullFrames = skipRepeats ? 0 : 1;
     run.windowed = windowed ? 1 : 0;
-    int status = enterScene(run, sc, binDir, &out->startupMs);
+    run.windowSettings = windowSettings;
+    int status = enterScene(run, sc, binDir, &out->entry);
     const std::vector<InputRun> pattern = framesOf(sc.pattern);
     const double wall0 = wallMs(), process0 = processCpuMs();
     double shown = wall0;
@@ -177,7 +199,7 @@ int runScene(const BenchScene& sc, const std::string& binDir, long long frames, 
             break;
         }
         const double t0 = threadCpuMs();
-        step(run, pattern[static_cast<size_t>(i) % pattern.size()]);
+        stepTimed(run, pattern[static_cast<size_t>(i) % pattern.size()], i < 10 ? &out->entry : nullptr);
         out->frameMs.push_back(threadCpuMs() - t0);
         const double now = wallMs();
         out->intervalMs.push_back(now - shown);
@@ -257,7 +279,8 @@ bool inBenchScene(const std::string& name, const Game& g) {
 
 int runBench(const ToolArgs& args) {
     long long frames = 600;
-    bool skipRepeats = false, windowed = false;
+    bool skipRepeats = false, windowed = false, fullscreen = false;
+    long long sizeW = 0, sizeH = 0;
     std::vector<const BenchScene*> scenes;
     const std::vector<std::string>& a = args.rest;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -268,6 +291,19 @@ int runBench(const ToolArgs& args) {
         }
         if (a[i] == "--window") {
             windowed = true;
+            continue;
+        }
+        if (a[i] == "--fullscreen") {
+            fullscreen = true;
+            continue;
+        }
+        if (a[i] == "--size" && i + 1 < a.size()) {
+            const std::string size = a[++i];
+            const size_t x = size.find('x');
+            if (x == std::string::npos || !parseWholeNumber(size.substr(0, x), &sizeW) ||
+                !parseWholeNumber(size.substr(x + 1), &sizeH) || sizeW < 256 || sizeH < 192 ||
+                sizeW > 16384 || sizeH > 16384)
+                return badUsage("bench", "--size takes WIDTHxHEIGHT, 256x192..16384x16384, not '" + size + "'");
             continue;
         }
         if (a[i] == "--frames" && i + 1 < a.size()) {
@@ -287,12 +323,21 @@ int runBench(const ToolArgs& args) {
     }
     if (scenes.empty())
         for (const BenchScene& sc : kScenes) scenes.push_back(&sc);
+    if ((fullscreen || sizeW) && !windowed) return badUsage("bench", "--size and --fullscreen need --window");
+    // The window starts as the player's settings say: this size, or the
+    // display's whole (desktop fullscreen).
+    std::string settings;
+    if (fullscreen || sizeW) {
+        WindowSettings ws;
+        ws.width = int(sizeW), ws.height = int(sizeH), ws.fullscreen = fullscreen ? 1 : 0;
+        settings = formatWindowSettings(ws);
+    }
 
-    std::vector<double> startups;
+    std::vector<double> startups, startupWalls;
     for (const BenchScene* scene : scenes) {
         const BenchScene& sc = *scene;
         SceneFigures f;
-        if (runScene(sc, args.binDir, frames, skipRepeats, windowed, &f) != 0) return 1;
+        if (runScene(sc, args.binDir, frames, skipRepeats, windowed, settings, &f) != 0) return 1;
         if (windowed) {
             // The first interval runs from the way in; it is no frame's.
             const size_t n = f.intervalMs.size() > 1 ? f.intervalMs.size() - 1 : 0;
@@ -300,16 +345,19 @@ int runBench(const ToolArgs& args) {
                                             [](double ms) { return ms > 20.0; });
             double span = 0;
             for (size_t k = 1; k < f.intervalMs.size(); ++k) span += f.intervalMs[k];
-            std::printf("%s %zu %.2f %.2f %.1f\n", sc.name, n, span > 0 ? n * 1000.0 / span : 0.0,
-                        n ? 100.0 * late / n : 0.0, f.wallMs > 0 ? 100.0 * f.processMs / f.wallMs : 0.0);
+            std::printf("%s %zu %.2f %.2f %.1f %.3f %.3f %.2f\n", sc.name, n, span > 0 ? n * 1000.0 / span : 0.0,
+                        n ? 100.0 * late / n : 0.0, f.wallMs > 0 ? 100.0 * f.processMs / f.wallMs : 0.0,
+                        percentile(f.frameMs, 50), f.frameMs.empty() ? 0.0 : f.processMs / f.frameMs.size(),
+                        f.entry.worstFirstMs);
         } else {
-            std::printf("%s %zu %.3f %.3f\n", sc.name, f.frameMs.size(), percentile(f.frameMs, 50),
-                        percentile(f.frameMs, 90));
+            std::printf("%s %zu %.3f %.3f %.2f\n", sc.name, f.frameMs.size(), percentile(f.frameMs, 50),
+                        percentile(f.frameMs, 90), f.entry.worstFirstMs);
         }
         std::fflush(stdout);
-        startups.push_back(f.startupMs);
+        startups.push_back(f.entry.startupMs);
+        startupWalls.push_back(f.entry.startupWallMs);
     }
-    std::printf("startup %.1f\n", percentile(startups, 50));
+    std::printf("startup %.1f %.1f\n", percentile(startups, 50), percentile(startupWalls, 50));
     int files = 0;
     std::vector<double> decodes;
     for (int i = 0; i < 3; ++i) decodes.push_back(bareDecodeMs(args.binDir, &files));

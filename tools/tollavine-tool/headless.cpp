@@ -153,6 +153,18 @@ int startHeadless(HeadlessRun& run, const std::string& binDir, const std::string
         return 1;
     }
 
+    if (!run.windowSettings.empty()) {
+        FILE* f = std::fopen((fs::path(dat) / "window.cfg").c_str(), "wb");
+        const bool written = f && std::fwrite(run.windowSettings.data(), 1, run.windowSettings.size(), f) ==
+                                      run.windowSettings.size();
+        if (f) std::fclose(f);
+        if (!written) {
+            std::fprintf(stderr, "%s: cannot write the window's settings into %s\n", who, dat.c_str());
+            if (!run.tempDat.empty()) fs::remove_all(run.tempDat);
+            run.tempDat.clear();
+            return 1;
+        }
+    }
     PlatformConfig config;
     config.contentRoot = contentRootFor(binDir);
     config.datDir = dat;

@@ -74,15 +74,18 @@ const CommandHelp kCommands[] = {
      "                          stops the run, naming FILE:LINE and the frame\n"
      "    --shot FRAME:FILE     screenshot of frame FRAME (from 1) to FILE; repeatable\n"},
     {"bench",
-     "tollavine-tool bench [--frames N] [--scene NAME]... [--skip-repeats] [--window]\n"
-     "                     [--bin DIR]\n"
+     "tollavine-tool bench [--frames N] [--scene NAME]... [--skip-repeats]\n"
+     "                     [--window [--size WxH] [--fullscreen]] [--bin DIR]\n"
      "    measure a frame of each scene on the real backend, headless and unpaced:\n"
      "    title, options, gallery, event (the opening scene: picture, message window,\n"
      "    text), play (map 1's exit to map 2 taken, the fade, then map 2 with strokes,\n"
      "    bubbles, radar and HUD), pause, gameover (the last page as the picture\n"
      "    slides in). Every frame is drawn whole. A line a scene, 'SCENE FRAMES\n"
-     "    MEDIAN_MS P90_MS' (processor time of update, draw and present), then\n"
-     "    'startup MS' (processor time to the first title frame, median); standard\n"
+     "    MEDIAN_MS P90_MS FIRST_MS' (processor time of update, draw and present;\n"
+     "    FIRST_MS the wall time of the slowest frame of the way in and the scene's\n"
+     "    first ten, pacing included with --window), then\n"
+     "    'startup MS WALL_MS' (processor and wall time from the start to the first\n"
+     "    title frame, medians); standard\n"
      "    error notes the processor time of bare decoding of the files loaded at\n"
      "    start. Asserts nothing\n"
      "    --frames N       frames measured a scene (default 600)\n"
@@ -91,8 +94,12 @@ const CommandHelp kCommands[] = {
      "                     the screen, not drawn again (the software compositor)\n"
      "    --window         a real window at 60 frames a second instead (needs a\n"
      "                     display, e.g. xvfb-run): 'SCENE FRAMES FPS LATE_PERCENT\n"
-     "                     CPU_PERCENT', frames a second, intervals over 20 ms, the\n"
-     "                     program's share of one core\n"},
+     "                     CPU_PERCENT CPU_MS PROCESS_MS FIRST_MS', frames a second,\n"
+     "                     intervals over 20 ms, the program's share of one core,\n"
+     "                     the game thread's processor time a frame (median), the\n"
+     "                     program's a frame (mean, all threads), as above\n"
+     "    --size WxH       the window's size (the display must hold it)\n"
+     "    --fullscreen     the window desktop fullscreen\n"},
 };
 
 }  // namespace

@@ -112,6 +112,7 @@ struct HeadlessRun {
     int windowed = 0;     // 1: a real window, paced at 60 Hz (measuring under a display)
     RandomTape* randomTape = nullptr;  // set before the start: records and answers the draws
     std::string language = "ja";  // PlatformConfig::language
+    std::string windowSettings;  // with a window: the window.cfg it starts from ("": none)
     std::string tempDat;  // the save folder made for this run, removed at the end
     int code = -1;        // -1 while the game goes on, else its exit code
 };

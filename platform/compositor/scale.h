@@ -1,0 +1,60 @@
+// The picture scaled into a view of another size, as SDL's software
+// renderer scales it: linear (SDL_SoftStretchLinear's fixed point, 7 bits of
+// weight each way, no rounding between the passes, so the same colours
+// come out) or, at whole multiples, nearest. Free of SDL: the compositor
+// scales its frame into the window with it, a band at a time where only a
+// band changed, and the unit tests check each vector set against the plain
+// one. Pixels are 32-bit words, four 8-bit channels scaled alike.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Where each destination pixel of one axis takes its two source pixels
+// from: the first at `at`, the next one after it, weighted (128 - f) and f,
+// packed as (128 - f) | f << 16.
+struct ScaleAxis {
+    std::vector<int32_t> at;
+    std::vector<uint32_t> weight;
+};
+
+struct LinearScale {
+    int srcW = 0, srcH = 0, dstW = 0, dstH = 0;
+    ScaleAxis cols, rows;
+};
+
+// Needs a source of at least 2 x 2 pixels and a destination of at least 1.
+LinearScale planLinearScale(int srcW, int srcH, int dstW, int dstH);
+
+struct ScaleLoops {
+    const char* name;
+    // One source row across: n destination pixels, each channel
+    // s[at] * (128 - f) + s[at + 1] * f, as four 16-bit values a pixel.
+    void (*across)(const uint32_t* src, const int32_t* at, const uint32_t* weight, int n, uint16_t* out);
+    // Two such rows down, weighted as `weight` packs it: n pixels out,
+    // (h0 * (128 - f) + h1 * f) >> 14 a channel.
+    void (*down)(const uint16_t* h0, const uint16_t* h1, uint32_t weight, int n, uint32_t* out);
+};
+
+const ScaleLoops& plainScaleLoops();
+// Every set this processor runs, widest first.
+const std::vector<const ScaleLoops*>& scaleLoopsHere();
+
+// A part of the destination: columns x0..x1, rows y0..y1 (exclusive).
+struct ScaleRegion {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Scales `src` (pitch in pixels) into the region of the destination, whose
+// pixel 0, 0 is `dst` (pitch in pixels). `rows` is room the loops use and
+// keep between calls.
+void scaleLinear(const LinearScale& plan, const ScaleLoops& loops, const uint32_t* src, int srcPitch,
+                 uint32_t* dst, int dstPitch, ScaleRegion region, std::vector<uint16_t>* rows);
+
+// The same at a whole multiple k: each source pixel becomes k x k.
+void scaleNearest(int k, const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch,
+                  ScaleRegion region);
+
+// The destination pixels whose colour can depend on the source pixels of
+// x0..x1, y0..y1 (exclusive), under the plan (linear) or at a multiple k.
+ScaleRegion scaledReach(const LinearScale& plan, int x0, int y0, int x1, int y1);

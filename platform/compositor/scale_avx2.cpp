@@ -1,0 +1,64 @@
+// The scaler's loops with AVX2, four destination pixels a step; this file
+// alone is built for AVX2, and its loops are used only where the processor
+// has it.
+#include "platform/compositor/scale.h"
+
+#if defined(__AVX2__)
+#include <immintrin.h>
+
+namespace {
+
+__m128i pairOf(const uint32_t* src, int32_t a, int32_t b) {
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + a)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + b)));
+}
+
+void across(const uint32_t* src, const int32_t* at, const uint32_t* weight, int n, uint16_t* out) {
+    // Each 8-byte pair a0 a1 a2 a3 b0 b1 b2 b3 to a0 b0 a1 b1 ...
+    const __m256i interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,
+                                                0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i even = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
+    const __m256i odd = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        // Pixels i, i + 1 in the low half, i + 2, i + 3 in the high.
+        __m256i x = _mm256_inserti128_si256(_mm256_castsi128_si256(pairOf(src, at[i], at[i + 1])),
+                                            pairOf(src, at[i + 2], at[i + 3]), 1);
+        x = _mm256_shuffle_epi8(x, interleave);
+        const __m256i w = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + i)));
+        const __m256i lo = _mm256_madd_epi16(_mm256_unpacklo_epi8(x, zero), _mm256_permutevar8x32_epi32(w, even));
+        const __m256i hi = _mm256_madd_epi16(_mm256_unpackhi_epi8(x, zero), _mm256_permutevar8x32_epi32(w, odd));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), _mm256_packs_epi32(lo, hi));
+    }
+    // The ends of rows one pixel at a time (scale.cpp, built for any processor).
+    if (i < n) plainScaleLoops().across(src, at + i, weight + i, n - i, out + 4 * i);
+}
+
+void down(const uint16_t* h0, const uint16_t* h1, uint32_t weight, int n, uint32_t* out) {
+    const __m256i w = _mm256_set1_epi32(int(weight));
+    // Pixels i .. i + 3, in order.
+    const auto four = [&](int i) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h0 + 4 * i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h1 + 4 * i));
+        const __m256i lo = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w), 14);
+        const __m256i hi = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w), 14);
+        return _mm256_packs_epi32(lo, hi);
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i p = _mm256_packus_epi16(four(i), four(i + 4));  // 0 1 4 5 | 2 3 6 7
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(p, 0xD8));
+    }
+    if (i < n) plainScaleLoops().down(h0 + 4 * i, h1 + 4 * i, weight, n - i, out + i);
+}
+
+}  // namespace
+
+const ScaleLoops* avx2ScaleLoops() {
+    static const ScaleLoops loops{"avx2", across, down};
+    return __builtin_cpu_supports("avx2") ? &loops : nullptr;
+}
+#else
+const ScaleLoops* avx2ScaleLoops() { return nullptr; }
+#endif
