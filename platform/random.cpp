@@ -1,5 +1,7 @@
 #include "platform/random.h"
 
+#include <algorithm>
+
 void seedRandomSource(RandomSource& source, uint32_t seed) { source.engine.seed(seed); }
 
 int randomUpTo(RandomSource& source, int max) {
@@ -24,7 +26,8 @@ bool answerFromTape(RandomTape* tape, int max, RandomReason reason, int* value) 
         tape->refused = asked;
         return false;
     }
-    *value = tape->given[tape->next++].value;
+    // Whoever filled the tape, the game gets what it asked for.
+    *value = std::clamp(tape->given[tape->next++].value, 0, std::max(max, 0));
     return true;
 }
 

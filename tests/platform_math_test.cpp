@@ -129,6 +129,15 @@ TEST(RandomTape, RecordsEveryDrawAndAnswersInOrderUntilItCannot) {
     EXPECT_EQ(listening.drawn[0].value, 7);
     EXPECT_EQ(listening.refusing, 0);
 
+    // A value past the range asked for is brought into it.
+    RandomTape wild;
+    wild.replay = 1;
+    wild.given = {{kRandomOpenCell, 9, 12}, {kRandomBubbleWobble, 8, -3}};
+    EXPECT_TRUE(answerFromTape(&wild, 9, kRandomOpenCell, &v));
+    EXPECT_EQ(v, 9);
+    EXPECT_TRUE(answerFromTape(&wild, 8, kRandomBubbleWobble, &v));
+    EXPECT_EQ(v, 0);
+
     const RandomDraw given[] = {{kRandomWanderUpDown, 2, 1}, {kRandomWanderLeftRight, 2, 2}};
     const struct {
         RandomReason reason;

@@ -54,14 +54,18 @@ int closeTrace(TraceOutput& t, const char* what) {
     return failed ? 1 : 0;
 }
 
-bool readWholeFile(const std::string& file, std::string* text) {
+// The whole file, or false after saying that the `what` cannot be opened.
+bool readInputFile(const std::string& file, const char* what, std::string* text) {
     FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return false;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
+    bool failed = f == nullptr;
+    if (f) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, n);
+        failed = std::ferror(f) != 0;
+        std::fclose(f);
+    }
+    if (failed) toolError(file, 0, std::string("cannot open the ") + what);
     return !failed;
 }
 
@@ -143,21 +147,17 @@ int runSim(const ToolArgs& args) {
     std::vector<InputRun> runs;
     if (!inputFile.empty()) {
         std::string text;
-        if (!readWholeFile(inputFile, &text)) {
-            toolError(inputFile, 0, "cannot open the input recording");
+        if (!readInputFile(inputFile, "input recording", &text) ||
+            !parseInputRecording(text, inputFile, &runs))
             return 1;
-        }
-        if (!parseInputRecording(text, inputFile, &runs)) return 1;
     }
     RandomTape tape;
     GivenDraws given;
     if (!randomFile.empty()) {
         std::string text;
-        if (!readWholeFile(randomFile, &text)) {
-            toolError(randomFile, 0, "cannot open the random draws");
+        if (!readInputFile(randomFile, "random draws", &text) ||
+            !parseRandomDraws(text, randomFile, &given))
             return 1;
-        }
-        if (!parseRandomDraws(text, randomFile, &given)) return 1;
         tape.replay = 1;
         tape.given = given.draws;
     }
