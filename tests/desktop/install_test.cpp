@@ -167,6 +167,8 @@ TEST_F(DesktopProgramTest, InstallPutsEverythingInPlaceAndTheInstalledGameSavesI
     EXPECT_TRUE(fs::exists(prefix / "share/tollavine/bin/font/LICENSE-IPAfont.txt"));
     EXPECT_FALSE(fs::exists(prefix / "share/tollavine/bin/dat"));  // no saves shipped
     EXPECT_TRUE(fs::exists(prefix / "share/doc/tollavine/LICENSE"));
+    EXPECT_TRUE(fs::exists(prefix / "share/man/man6/tollavine.6.gz"));
+    EXPECT_TRUE(fs::exists(prefix / "share/man/man1/tollavine-tool.1.gz"));
     EXPECT_TRUE(fs::exists(prefix / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml")));
     const std::string desktop =
         readFile(prefix / "share/applications" / (std::string(kAppId) + ".desktop"));
