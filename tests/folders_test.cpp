@@ -149,9 +149,11 @@ TEST_F(FoldersTest, NoContentAnywhereNamesEveryFolderTried) {
 TEST_F(FoldersTest, GivenFoldersAreTakenAsTheyAre) {
     GameFolders f;
     std::string why;
-    ASSERT_TRUE(locateGameFolders(at("anything"), at("saves"), "", "", &f, &why));
+    ASSERT_TRUE(locateGameFolders(at("anything"), at("saves/of/mine"), "", "", &f, &why));
     EXPECT_EQ(f.contentRoot, at("anything"));
-    EXPECT_EQ(f.saveFolder, at("saves"));
+    EXPECT_EQ(f.saveFolder, at("saves/of/mine"));
+    // Made when missing, so that the first save has somewhere to go.
+    EXPECT_TRUE(fs::is_directory(at("saves/of/mine")));
 }
 
 }  // namespace

@@ -63,8 +63,8 @@ struct GameFolders {
 };
 // The given content root, else the first candidate that holds content
 // (false, with a message naming the folders tried, when none does); the
-// given save folder, else bin/dat when it can be written and the content is
-// not an installed copy, else the player's folder.
+// given save folder (made when missing), else bin/dat when it can be
+// written and the content is not an installed copy, else the player's folder.
 bool locateGameFolders(const std::string& givenRoot, const std::string& givenDat,
                        const std::string& exeDir, const std::string& cwd, GameFolders* folders,
                        std::string* error);

@@ -125,6 +125,10 @@ bool locateGameFolders(const std::string& givenRoot, const std::string& givenDat
         }
     }
     std::string dat = givenDat;
+    // A save folder the player names (--saves) is made when missing, as the
+    // player's own folder is; one that cannot be made fails at each write,
+    // which says so.
+    if (!dat.empty()) makeFolders(dat);
     if (dat.empty() && !installed) dat = writableSaveFolder(root);
     if (dat.empty()) dat = playerSaveFolder();
     // Without any folder the saves point at bin/dat and each write fails

@@ -167,6 +167,8 @@ TEST_F(DesktopProgramTest, InstallPutsEverythingInPlaceAndTheInstalledGameSavesI
     EXPECT_TRUE(fs::exists(prefix / "share/tollavine/bin/font/LICENSE-IPAfont.txt"));
     EXPECT_FALSE(fs::exists(prefix / "share/tollavine/bin/dat"));  // no saves shipped
     EXPECT_TRUE(fs::exists(prefix / "share/doc/tollavine/LICENSE"));
+    EXPECT_TRUE(fs::exists(prefix / "share/man/man6/tollavine.6.gz"));
+    EXPECT_TRUE(fs::exists(prefix / "share/man/man1/tollavine-tool.1.gz"));
     EXPECT_TRUE(fs::exists(prefix / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml")));
     const std::string desktop =
         readFile(prefix / "share/applications" / (std::string(kAppId) + ".desktop"));
@@ -280,6 +282,44 @@ TEST_F(DesktopProgramTest, CommandLineIsAnsweredWithoutAWindow) {
         if (line.status == 0) {
             EXPECT_EQ(err, "");
         }
+    }
+}
+
+TEST_F(DesktopProgramTest, FullscreenAndWindowedHoldForTheRunAndLeaveTheRememberedState) {
+    if (!xvfbAvailable()) GTEST_SKIP() << "Xvfb is not installed";
+    std::string why;
+    ASSERT_TRUE(startXDisplay(x, 1280, 1024, true, &why)) << why;
+    const std::string game = gameCopy();
+    const fs::path settings = tmp / "game/bin/dat/window.cfg";
+    struct Run {
+        const char* option;
+        const char* remembered;
+        bool fullscreen;  // what the window must be
+    };
+    for (const Run& run : {Run{"--fullscreen", "width 800\nheight 600\nfullscreen 0\ndisplay 0\n", true},
+                           Run{"--windowed", "width 800\nheight 600\nfullscreen 1\ndisplay 0\n", false}}) {
+        SCOPED_TRACE(run.option);
+        fs::create_directories(settings.parent_path());
+        { std::ofstream(settings) << run.remembered; }
+        Program p = start({game, run.option}, tmp / "empty",
+                          {{"DISPLAY", xDisplayName(x)}, {"SDL_AUDIODRIVER", "dummy"}},
+                          tmp / "err.txt");
+        const Window window = findXWindow(x.display, "Tollavine", 20000);
+        ASSERT_NE(window, 0u) << readFile(tmp / "err.txt");
+        XRect r;
+        for (int waited = 0; waited < 5000; waited += 100) {
+            r = xWindowRect(x.display, window);
+            if ((r.w == 1280 && r.h == 1024) == run.fullscreen && r.w > 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_EQ(r.w == 1280 && r.h == 1024, run.fullscreen) << r.w << " x " << r.h;
+        if (!run.fullscreen) {
+            EXPECT_EQ(r.w, 800);
+        }
+        tap(window, XK_Escape);
+        EXPECT_EQ(finish(p, 10000), 0) << readFile(tmp / "err.txt");
+        // The player did not switch: the file keeps what the player chose.
+        EXPECT_EQ(readFile(settings), run.remembered);
     }
 }
 
