@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "map/map.h"
+#include "menu/menu.h"
 #include "shell/game.h"
 
 namespace {
@@ -33,7 +34,8 @@ std::string checkGameSane(const Game& game, bool validContent) {
     v.require(within(s.scene, Boot, Event), "scene is one of the ten", s.scene);
     v.require(within(m.titleCursor, 0, 4), "title cursor 0..4", m.titleCursor);
     v.require(within(m.pauseCursor, 0, 2), "pause cursor 0..2", m.pauseCursor);
-    v.require(within(m.optionsCursor, 0, 2), "options cursor 0..2", m.optionsCursor);
+    v.require(within(m.optionsCursor, 0, kOptionRows - 1), "options cursor 0..3 (the language row last)",
+              m.optionsCursor);
     v.require(s.eventPage >= 0, "event page >= 0", s.eventPage);
     v.require(within(game.eventScene.eventPictureCount, 0, 30), "scene pictures 0..30",
               game.eventScene.eventPictureCount);
