@@ -4,7 +4,9 @@
 // behind them are in files_posix.cpp or files_windows.cpp.
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "platform/files/files.h"
@@ -15,6 +17,8 @@ namespace {
 std::string gContentRoot;
 std::string gDatDir;
 int gFailAfter = -1;
+bool gReportContent = false;
+std::set<std::string> gReported;
 
 const char kDatPrefix[] = "bin/dat/";
 
@@ -109,8 +113,11 @@ bool locateGameFolders(const std::string& givenRoot, const std::string& givenDat
     std::string dat = givenDat;
     if (dat.empty() && !installed) dat = writableSaveFolder(root);
     if (dat.empty()) dat = playerSaveFolder();
-    // Without any folder the saves point at bin/dat and each write fails
-    // (and says so).
+    // A player's folder that cannot be made is still the one the saves point
+    // at, so that each failed write names the folder the player set; without
+    // any, bin/dat, whose writes fail (and say so).
+    if (dat.empty() && !sysPlayerDataFolder().empty())
+        dat = joinPath(sysPlayerDataFolder(), "tollavine");
     if (dat.empty()) dat = joinPath(root, "bin/dat");
     folders->contentRoot = root;
     folders->saveFolder = dat;
@@ -140,6 +147,18 @@ void filesConfigure(const std::string& contentRoot, const std::string& datDir) {
 
 void filesFailNextWrite(int afterBytes) { gFailAfter = afterBytes; }
 
+void filesReportContent(bool speak) {
+    gReportContent = speak;
+    gReported.clear();
+}
+
+void platReportContent(const char* path, const std::string& what) {
+    if (!gReportContent || !path) return;
+    const std::string file = platResolvePath(path);
+    if (!gReported.insert(file + '\n' + what).second) return;
+    std::fprintf(stderr, "tollavine: %s %s\n", file.c_str(), what.c_str());
+}
+
 std::string platResolvePath(const char* path) {
     std::string p = path ? path : "";
     if (!gDatDir.empty() && p.compare(0, sizeof kDatPrefix - 1, kDatPrefix) == 0)
@@ -148,8 +167,12 @@ std::string platResolvePath(const char* path) {
 }
 
 int platReadFile(const char* path, std::string* bytes) {
+    return platReadFileUpTo(path, SIZE_MAX, bytes);
+}
+
+int platReadFileUpTo(const char* path, size_t maxBytes, std::string* bytes) {
     std::string out;
-    if (sysReadFile(platResolvePath(path), SIZE_MAX, &out) != 0) return 1;
+    if (sysReadFile(platResolvePath(path), maxBytes, &out) != 0) return 1;
     if (bytes) *bytes = std::move(out);
     return 0;
 }
