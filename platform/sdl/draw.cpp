@@ -45,8 +45,9 @@ void drawShutdown() {
 }
 
 int platLoadImage(const char* path) {
-    if (!canDraw() || !path || gNextImage == INT_MAX) return -1;
-    SDL_Surface* surface = IMG_Load(platResolvePath(path).c_str());
+    // A game asked to end while it starts skips what is left to decode.
+    if (!canDraw() || !path || gNextImage == INT_MAX || quitSignalled()) return -1;
+    SDL_Surface* surface = loadPicture(path);
     if (!surface) return -1;
     SdlImage image;
     image.w = surface->w;

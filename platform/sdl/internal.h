@@ -32,6 +32,7 @@ struct SdlVideo {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* screen = nullptr;
     bool soft = false;
+    bool player = false;  // a player's window, not a headless run
     int blendMode = 0;
     int blendAlpha = 255;
     std::map<int, SdlImage> images;
@@ -109,6 +110,23 @@ void inputShutdown();
 // Called before the frame's events are polled: taps start over.
 void inputBeginFrame();
 void inputHandleEvent(const SDL_Event& e);
+
+// Pictures (picture.cpp): a game path's PNG decoded, or nullptr (said once
+// through platReportContent) when it is missing, no PNG, damaged
+// or past the size limits of png_header.h, which are checked before
+// decoding.
+SDL_Surface* loadPicture(const char* gamePath);
+
+// Signals (signals.cpp): SIGTERM and SIGINT noted as well as handed to
+// SDL's quit event, so that a start-up still under way can cut itself short.
+// After SDL_Init, which installs SDL's handlers.
+void signalsInit();
+void signalsShutdown();
+bool quitSignalled();
+
+// Shows the window (show.cpp), waiting on the window system a few seconds
+// at most: past that, one line on standard error and the game goes on.
+void showWindowBounded(SDL_Window* window);
 
 // Desktop (desktop.cpp). Before SDL starts: the video drivers worth
 // trying for a real display (the player's SDL_VIDEODRIVER stands) and the
