@@ -203,7 +203,8 @@ std::string fuzzCheck(const std::string& input) {
 }  // namespace
 
 const std::vector<FuzzTarget>& fuzzTargets() {
-    static const std::vector<FuzzTarget> targets = {
+    static const std::vector<FuzzTarget> targets = [] {
+        std::vector<FuzzTarget> all = {
         {"map", "a map file, swum in", fuzzMap},
         {"mapping", "the map link file, its exits taken", fuzzMapping},
         {"events", "the event table, its objects met", fuzzEvents},
@@ -211,7 +212,10 @@ const std::vector<FuzzTarget>& fuzzTargets() {
         {"saves", "option.dat, galary.dat and data.dat, then play", fuzzSaves},
         {"recording", "an input recording of sim", fuzzRecording},
         {"check", "a content folder through check", fuzzCheck},
-    };
+        };
+        for (const FuzzTarget& t : fastFuzzTargets()) all.push_back(t);
+        return all;
+    }();
     return targets;
 }
 
