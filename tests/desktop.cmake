@@ -26,5 +26,8 @@ if(TARGET tollavine AND TARGET tollavine_xdisplay)
     BUILD_DIR="${CMAKE_BINARY_DIR}" SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_dependencies(tollavine_program_tests tollavine tollavine-tool tollavine_icons)
   gtest_discover_tests(tollavine_program_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "desktop."
-    PROPERTIES LABELS desktop TIMEOUT ${TOLLAVINE_TIMEOUT_desktop})
+    TEST_FILTER "-*Racing*" PROPERTIES LABELS desktop TIMEOUT ${TOLLAVINE_TIMEOUT_desktop})
+  # The start-up trial starts the whole game thirty times: a limit of its own.
+  gtest_discover_tests(tollavine_program_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "desktop."
+    TEST_FILTER "*Racing*" PROPERTIES LABELS desktop TIMEOUT ${TOLLAVINE_TIMEOUT_startup})
 endif()

@@ -128,8 +128,11 @@ protected:
         std::error_code ec;
         // Writable again, to be removed.
         for (auto it = fs::recursive_directory_iterator(tmp, ec);
-             it != fs::recursive_directory_iterator(); it.increment(ec))
+             it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            // Never through a link: that would change the repository's own files.
+            if (it->is_symlink(ec)) continue;
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        }
         fs::remove_all(tmp, ec);
     }
     bool display(int w, int h) {
@@ -147,6 +150,16 @@ protected:
             fs::create_directory_symlink(fs::path(SOURCE_DIR) / "bin" / part, game / "bin" / part);
         fs::copy_file(GAME_PROGRAM, game / "tollavine");
         return (game / "tollavine").string();
+    }
+    // Waits for the game copy's title (Boot has written the options), then
+    // Escape. Its exit code; a game that never gets there is ended, not left
+    // behind. `reached`: the title came and its window was found.
+    int quitAtTitle(Program& p, bool* reached) {
+        const bool title = waitForFile(tmp / "game/bin/dat/option.dat", 30000);
+        const Window window = title ? findXWindow(x.display, "Tollavine", 10000) : 0;
+        if (window) tap(window, XK_Escape);
+        *reached = window != 0;
+        return finish(p, 10000);
     }
     // A key tapped as a player would: down for a few frames, then up.
     void tap(Window window, unsigned long keysym) {
@@ -303,15 +316,12 @@ TEST_F(DesktopProgramTest, StartsRacingTheWindowManagerReachTheTitleAndEndOnEsca
             std::this_thread::sleep_for(std::chrono::milliseconds(wmAfter));
             startXWindowManager(x);
         }
-        const bool title = waitForFile(dat / "option.dat", 20000);
-        const Window window = title ? findXWindow(x.display, "Tollavine", 10000) : 0;
-        if (window) tap(window, XK_Escape);
-        const int code = finish(p, 10000);
-        EXPECT_TRUE(title && window && code == 0)
+        bool title = false;
+        const int code = quitAtTitle(p, &title);
+        EXPECT_TRUE(title && code == 0)
             << "start " << i << ", window manager " << wmAfter << " ms after the game: "
-            << (title ? "" : "no title, ") << (window ? "" : "no window, ") << "exit " << code
-            << "\n" << readFile(tmp / "err.txt");
-        reached += title && window && code == 0;
+            << (title ? "" : "no title, ") << "exit " << code << "\n" << readFile(tmp / "err.txt");
+        reached += title && code == 0;
         stopXDisplay(x);
     }
     EXPECT_EQ(reached, starts);
@@ -326,13 +336,9 @@ TEST_F(DesktopProgramTest, AWindowManagerThatNeverShowsTheWindowCostsSecondsNotT
     Program p = start({game}, tmp / "empty",
                       {{"DISPLAY", xDisplayName(x)}, {"SDL_AUDIODRIVER", "dummy"}},
                       tmp / "err.txt");
-    // A game that hangs is ended by finish, not left behind.
-    const bool title = waitForFile(tmp / "game/bin/dat/option.dat", 30000);
-    const Window window = title ? findXWindow(x.display, "Tollavine", 10000) : 0;
-    if (window) tap(window, XK_Escape);
-    EXPECT_EQ(finish(p, 10000), 0) << readFile(tmp / "err.txt");
-    EXPECT_TRUE(title);
-    EXPECT_NE(window, 0u);
+    bool reached = false;
+    EXPECT_EQ(quitAtTitle(p, &reached), 0) << readFile(tmp / "err.txt");
+    EXPECT_TRUE(reached);
     EXPECT_EQ(readFile(tmp / "err.txt"),
               "tollavine: the window system did not show the window within 5 s; the game goes on "
               "(it shows once the window system does)\n");
@@ -394,10 +400,9 @@ TEST_F(DesktopProgramTest, APictureTooLargeOrMissingIsSaidOnceAndLeftOut) {
     Program p = start({game}, tmp / "empty",
                       {{"DISPLAY", xDisplayName(x)}, {"SDL_AUDIODRIVER", "dummy"}},
                       tmp / "err.txt");
-    const bool title = waitForFile(tmp / "game/bin/dat/option.dat", 30000);
-    const Window window = title ? findXWindow(x.display, "Tollavine", 10000) : 0;
-    if (window) tap(window, XK_Escape);
-    EXPECT_EQ(finish(p, 10000), 0) << readFile(tmp / "err.txt");
+    bool reached = false;
+    EXPECT_EQ(quitAtTitle(p, &reached), 0) << readFile(tmp / "err.txt");
+    EXPECT_TRUE(reached);
     const std::string said = readFile(tmp / "err.txt");
     const std::string tooLarge = "tit/title.png is too large (30000 x 30000 pixels;";
     const std::string missing = "tit/menu00on.png is missing or cannot be read; it is left out\n";

@@ -7,6 +7,8 @@ set(TOLLAVINE_TIMEOUT_DEFAULT 120)
 # playthroughs, and the million-frame monkey run.
 set(TOLLAVINE_TIMEOUT_xvfb 300)
 set(TOLLAVINE_TIMEOUT_desktop 300)
+# Not a label: the thirty starts of the start-up trial (desktop.cmake).
+set(TOLLAVINE_TIMEOUT_startup 1200)
 set(TOLLAVINE_TIMEOUT_tool 600)
 set(TOLLAVINE_TIMEOUT_playthrough 900)
 set(TOLLAVINE_TIMEOUT_long 172800)
