@@ -241,6 +241,11 @@ namespace {
 // picture too large is never decoded), then from decoding it.
 void checkPicture(CheckReport& report, const char* path) {
     const PngHeader header = readPngHeaderOfFile(platResolvePath(path));
+    std::error_code ec;
+    if (header.verdict == PictureUnreadable && !std::filesystem::exists(platResolvePath(path), ec)) {
+        report.error(path, 0, "image is missing");
+        return;
+    }
     if (header.verdict != PictureOk) {
         report.error(path, 0, "image " + pictureRefusal(header));
         return;
