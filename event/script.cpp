@@ -52,6 +52,7 @@ void loadScriptPage(ScriptPage& page, int32_t eventId, int32_t pageNumber) {
     std::snprintf(path, sizeof path, "bin/e/%d.txt", static_cast<int>(eventId));
     std::string text;
     if (platReadTextFile(path, &text) != 0) {
+        platReportContent(path, "is missing or cannot be read; the scene shows no text");
         beginPage(page, pageNumber);
         return;
     }

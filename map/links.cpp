@@ -8,15 +8,14 @@
 
 const char* const kMapLinkFile = "bin/m/mapping.txt";
 
-int32_t lookupMapLink(int32_t m, int32_t k, int32_t f) {
-    // Read afresh on every call: the file is tiny and may be edited between runs.
-    std::string text;
-    if (platReadTextFile(kMapLinkFile, &text) != 0) return 1;
+int32_t mapLinkInText(const std::string& text, int32_t m, int32_t k, int32_t f, bool* rowFound) {
+    if (rowFound) *rowFound = false;
     std::istringstream stream(text);
     std::string line;
     int32_t lineNumber = 0;
     while (std::getline(stream, line)) {
         if (++lineNumber != m) continue;
+        if (rowFound) *rowFound = true;
         int32_t triple = 0, position = 0;
         for (const std::string& field : splitCsvLine(line)) {
             if (triple == k && position == f) return parseInt(field);
@@ -30,6 +29,21 @@ int32_t lookupMapLink(int32_t m, int32_t k, int32_t f) {
         return 0;
     }
     return 0;
+}
+
+int32_t lookupMapLink(int32_t m, int32_t k, int32_t f) {
+    // Read afresh on every call: the file is tiny and may be edited between runs.
+    std::string text;
+    if (platReadTextFile(kMapLinkFile, &text) != 0) {
+        platReportContent(kMapLinkFile, "is missing or cannot be read; every map link reads 1");
+        return 1;
+    }
+    bool rowFound = false;
+    const int32_t value = mapLinkInText(text, m, k, f, &rowFound);
+    if (!rowFound)
+        platReportContent(kMapLinkFile, "has no row " + std::to_string(m) + "; map " +
+                                            std::to_string(m) + "'s exits lead to map 0");
+    return value;
 }
 
 void resetExits(EventTable& events) {

@@ -238,7 +238,11 @@ void resolveMapText(MapGrid& map, EventTable& events, const SaveData& save,
 
 int loadMapFile(MapGrid& map, EventTable& events, const SaveData& save, int32_t mapNumber) {
     std::string text;
-    if (platReadTextFile(mapFileName(mapNumber, save).c_str(), &text) != 0) return 1;
+    const std::string file = mapFileName(mapNumber, save);
+    if (platReadTextFile(file.c_str(), &text) != 0) {
+        platReportContent(file.c_str(), "is missing or cannot be read; the map is not loaded");
+        return 1;
+    }
     resolveMapText(map, events, save, text);
     return 0;
 }

@@ -74,6 +74,10 @@ extern const char* const kMapLinkFile;  // "bin/m/mapping.txt"
 // Field f (0 map, 1 column, 2 row) of triple k on line m of the link file;
 // 0 when absent, 1 when the file cannot be opened.
 int32_t lookupMapLink(int32_t m, int32_t k, int32_t f);
+// The same on the file's text; `rowFound` (when given) tells whether line m
+// exists.
+int32_t mapLinkInText(const std::string& text, int32_t m, int32_t k, int32_t f,
+                      bool* rowFound = nullptr);
 // Enters the map PlayerState.mapNumber at the view origin PlayerState.x, y.
 void changeMap(Game& game, int firstEntry);
 // Takes exit slot k of the current map to the map it links to.

@@ -191,10 +191,21 @@ void platSeedRandom(uint32_t seed);
 
 // Resolved file-system path of a game path.
 std::string platResolvePath(const char* path);
-// Whole file as bytes. 0 when read, 1 when it cannot be opened.
+// Whole file as bytes. 0 when read, 1 when it cannot be opened (or is no
+// plain file: a FIFO or a device is never read).
 int platReadFile(const char* path, std::string* bytes);
+// The file's first `maxBytes` bytes at most (all of a shorter file): a
+// record of known size is read as its size plus one byte, to see that the
+// file is longer without reading on for ever.
+int platReadFileUpTo(const char* path, size_t maxBytes, std::string* bytes);
 // Whole text file with CR LF pairs turned into LF, as a text-mode read gives.
 int platReadTextFile(const char* path, std::string* text);
+// Content the game goes on without (a map, a mapping row, a picture, a
+// sound, a script): in a player's run, said on standard error once a run
+// for each file and reason, the file's resolved path first and `what`
+// after it ("is missing; the scene shows no text"). Silent in headless runs
+// and on the fake.
+void platReportContent(const char* path, const std::string& what);
 // Replaces the file crash-safely: a temporary file beside it is written,
 // flushed and synced, then renamed over the old one. 0 on success; on any
 // failure the old file is left untouched and errno tells why.

@@ -107,7 +107,10 @@ void parseEventTable(EventTable& table, const std::string& text) {
 
 int loadEventTable(EventTable& table) {
     std::string text;
-    if (platReadTextFile(kEventTableFile, &text) != 0) return 1;
+    if (platReadTextFile(kEventTableFile, &text) != 0) {
+        platReportContent(kEventTableFile, "is missing or cannot be read; no event is placed");
+        return 1;
+    }
     parseEventTable(table, text);
     return 0;
 }

@@ -28,11 +28,37 @@ int reportFailure(int result, const char* path, int32_t& reported, const char* l
     return result;
 }
 
-int readRecord(const char* path, void* record, size_t size) {
+// Reads the record's bytes and one more, to see a longer file without
+// reading all of it. The file's size as far as read, or -1 when it cannot be
+// opened.
+long readRecordBytes(const char* path, void* record, size_t size) {
     std::string bytes;
-    if (platReadFile(path, &bytes) != 0) return 1;
+    if (platReadFileUpTo(path, size + 1, &bytes) != 0) return -1;
     std::memcpy(record, bytes.data(), bytes.size() < size ? bytes.size() : size);
-    return 0;
+    return static_cast<long>(bytes.size());
+}
+
+int readRecord(const char* path, void* record, size_t size) {
+    return readRecordBytes(path, record, size) < 0 ? 1 : 0;
+}
+
+// What a file of the wrong size is, for a message: "100 bytes, not 136".
+std::string sizeNote(long got, size_t size) {
+    return (got > static_cast<long>(size) ? "more than " + std::to_string(size) + " bytes"
+                                          : std::to_string(got) + " bytes") +
+           ", not " + std::to_string(size);
+}
+
+// Reads a record; a file of the wrong size is said once. -1, or its size.
+long readReported(const char* path, void* record, size_t size, int32_t& reported,
+                  const char* meaning) {
+    const long got = readRecordBytes(path, record, size);
+    if (got >= 0 && got != static_cast<long>(size) && !reported) {
+        reported = 1;
+        std::fprintf(stderr, "tollavine: %s is damaged (%s); %s\n",
+                     platResolvePath(path).c_str(), sizeNote(got, size).c_str(), meaning);
+    }
+    return got;
 }
 
 }  // namespace
@@ -81,6 +107,33 @@ int32_t isGalleryUnlocked(const GalleryData& gallery, int32_t n) {
 int readOptionFile(OptionData& options) { return readRecord(kOptionFile, &options, sizeof options); }
 int readGalleryFile(GalleryData& gallery) { return readRecord(kGalleryFile, &gallery, sizeof gallery); }
 int readSaveFile(SaveData& save) { return readRecord(kSaveFile, &save, sizeof save); }
+
+int readOptions(PersistentData& data) {
+    return readReported(kOptionFile, &data.options, sizeof data.options, data.readReports.options,
+                        "the options are read as far as it goes") < 0;
+}
+
+int readGallery(PersistentData& data) {
+    return readReported(kGalleryFile, &data.gallery, sizeof data.gallery,
+                        data.readReports.gallery,
+                        "the gallery is read as far as it goes") < 0;
+}
+
+int readSave(PersistentData& data) {
+    const long got = readReported(kSaveFile, &data.save, sizeof data.save, data.readReports.save,
+                                  "the saved game is read as far as it goes");
+    if (got < 0) return 1;  // no file: no saved game, nothing to say
+    if (data.save.hasSave != 1 && !data.readReports.noContinue) {
+        data.readReports.noContinue = 1;
+        std::fprintf(stderr, "tollavine: %s holds no saved game (%s); the title offers no "
+                     "continue until the game is saved again\n",
+                     platResolvePath(kSaveFile).c_str(),
+                     got != static_cast<long>(sizeof data.save)
+                         ? ("damaged: " + sizeNote(got, sizeof data.save)).c_str()
+                         : "its saved-game mark is not set");
+    }
+    return 0;
+}
 
 int writeOptionFile(const OptionData& options) {
     return platWriteFile(kOptionFile, &options, sizeof options);

@@ -46,11 +46,22 @@ struct WriteReports {
     int32_t save = 0;
 };
 
+// Files found damaged (the wrong size) and said on standard error this
+// run, and whether the missing continue item has been explained: each once,
+// however often Boot reads them again.
+struct ReadReports {
+    int32_t options = 0;
+    int32_t gallery = 0;
+    int32_t save = 0;
+    int32_t noContinue = 0;
+};
+
 struct PersistentData {
     SaveData save;
     GalleryData gallery;
     OptionData options;
     WriteReports reports;
+    ReadReports readReports;
 };
 
 extern const char* const kOptionFile;   // "bin/dat/option.dat"
@@ -69,6 +80,14 @@ int32_t isGalleryUnlocked(const GalleryData& gallery, int32_t n);
 int readOptionFile(OptionData& options);
 int readGalleryFile(GalleryData& gallery);
 int readSaveFile(SaveData& save);
+// The same for the game's records in `data`, each file read no further than
+// its record and one byte more (a huge file, /dev/zero or a FIFO costs
+// nothing). A file of the wrong size is read as above and said on standard
+// error, naming it, once a run; readSave also explains once why a data.dat
+// that is there offers no continue.
+int readOptions(PersistentData& data);
+int readGallery(PersistentData& data);
+int readSave(PersistentData& data);
 // Writes the whole record crash-safely. 0 on success.
 int writeOptionFile(const OptionData& options);
 int writeGalleryFile(const GalleryData& gallery);

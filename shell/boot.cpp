@@ -8,7 +8,7 @@ void bootScene(Game& game) {
 
     platSetBackgroundColor(255, 255, 255);
 
-    if (readOptionFile(data.options) != 0) {
+    if (readOptions(data) != 0) {
         data.options = OptionData{55, 55, 255};
         writeOptions(data);
     }
@@ -23,12 +23,12 @@ void bootScene(Game& game) {
     }
     changeBgm(game.sound, 0);
 
-    if (readGalleryFile(data.gallery) != 0) {
+    if (readGallery(data) != 0) {
         resetGallery(data.gallery);
         writeGallery(data);
     }
     // A missing data.dat only means there is no saved game.
-    readSaveFile(data.save);
+    readSave(data);
     s.continueAvailable = data.save.hasSave == 1 ? 1 : 0;
 
     loadEventTable(game.events);

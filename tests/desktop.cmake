@@ -12,7 +12,7 @@ if(TARGET tollavine_platform_sdl)
     target_link_libraries(tollavine_window_tests PRIVATE tollavine_platform_sdl tollavine_xdisplay
       GTest::gtest GTest::gtest_main)
     gtest_discover_tests(tollavine_window_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "xvfb."
-      PROPERTIES LABELS xvfb TIMEOUT 300 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+      PROPERTIES LABELS xvfb TIMEOUT ${TOLLAVINE_TIMEOUT_xvfb} ENVIRONMENT "SDL_AUDIODRIVER=dummy")
   endif()
 endif()
 
@@ -27,7 +27,10 @@ if(TARGET tollavine AND TARGET tollavine_xdisplay)
     TOOL_PROGRAM="$<TARGET_FILE:tollavine-tool>" GAME_VERSION="${PROJECT_VERSION}")
   add_dependencies(tollavine_program_tests tollavine tollavine-tool tollavine_icons)
   gtest_discover_tests(tollavine_program_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "desktop."
-    PROPERTIES LABELS desktop TIMEOUT 300)
+    TEST_FILTER "-*Racing*" PROPERTIES LABELS desktop TIMEOUT ${TOLLAVINE_TIMEOUT_desktop})
+  # The start-up trial starts the whole game thirty times: a limit of its own.
+  gtest_discover_tests(tollavine_program_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "desktop."
+    TEST_FILTER "*Racing*" PROPERTIES LABELS desktop TIMEOUT ${TOLLAVINE_TIMEOUT_startup})
 endif()
 
 # The Debian package, built by CPack from this build folder (labelled package).

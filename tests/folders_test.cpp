@@ -128,6 +128,17 @@ TEST_F(FoldersTest, ContentThatCannotTakeSavesSendsThemToThePlayersFolder) {
     EXPECT_EQ(f.saveFolder, at("game/bin/dat"));
 }
 
+// The player's folder cannot be made (XDG_DATA_HOME names a file, say):
+// the saves still point there, so that each failed write names the folder
+// the player set rather than a bin/dat they never chose.
+TEST_F(FoldersTest, APlayersFolderThatCannotBeMadeIsStillTheOneNamed) {
+    content("game");
+    writeTestFile(tree.path, "game/bin/dat", "not a folder");
+    writeTestFile(tree.path, "blocked", "a file where a folder should be");
+    setenv("XDG_DATA_HOME", at("blocked/data").c_str(), 1);
+    EXPECT_EQ(locate(at("game"), at("game")).saveFolder, at("blocked/data/tollavine"));
+}
+
 TEST_F(FoldersTest, TheCurrentFolderIsTriedLast) {
     content("here");
     fs::create_directories(at("prefix/bin"));

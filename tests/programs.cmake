@@ -14,7 +14,8 @@ if(TARGET tollavine-tool)
   add_executable(tollavine_tool_tests ${TOOL_TEST_SOURCES})
   target_link_libraries(tollavine_tool_tests PRIVATE tollavine_run_tool GTest::gtest_main)
   add_dependencies(tollavine_tool_tests tollavine-tool)
-  gtest_discover_tests(tollavine_tool_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  gtest_discover_tests(tollavine_tool_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${TOLLAVINE_TIMEOUT_tool})
 
   # The world trace against the pictures the game draws, read back with
   # SDL_image, and the random draws replayed.
@@ -31,7 +32,7 @@ if(TARGET tollavine-tool)
   target_link_libraries(tollavine_playthrough_tests PRIVATE tollavine_run_tool GTest::gtest_main)
   add_dependencies(tollavine_playthrough_tests tollavine-tool)
   gtest_discover_tests(tollavine_playthrough_tests DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 900 LABELS playthrough)
+    PROPERTIES TIMEOUT ${TOLLAVINE_TIMEOUT_playthrough} LABELS playthrough)
 endif()
 
 # The software compositor against SDL's renderer, scene by scene, in one
@@ -40,7 +41,8 @@ if(TARGET tollavine_tool_core)
   add_executable(tollavine_picture_tests ${CMAKE_SOURCE_DIR}/tests/tool/picture_test.cpp)
   target_link_libraries(tollavine_picture_tests PRIVATE tollavine_tool_core GTest::gtest GTest::gtest_main)
   target_compile_definitions(tollavine_picture_tests PRIVATE TOLLAVINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(tollavine_picture_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  gtest_discover_tests(tollavine_picture_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${TOLLAVINE_TIMEOUT_tool})
 endif()
 
 # The content generator's contrast check of the exit marker and the radar

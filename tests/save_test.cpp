@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/fake/fake.h"
 #include "platform/platform.h"
@@ -134,6 +137,67 @@ TEST(SaveRecords, EachFilesFailedWriteIsToldOnceWithItsPathAndWhy) {
     }
     EXPECT_NE(said.find(std::strerror(ENOSPC)), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
+}
+
+// A save file that is a link to /dev/zero, a FIFO nobody writes, or a
+// huge file: read no further than its record and a byte, never waited on.
+TEST(SaveRecords, EndlessOrBlockingFilesAreReadNoFurtherThanTheRecord) {
+    FakeContent content;
+    content.write("bin/dat/keep", "");
+    const std::string dat = content.root.path + "/bin/dat/";
+    ASSERT_EQ(::symlink("/dev/zero", (dat + "data.dat").c_str()), 0);
+    ASSERT_EQ(::mkfifo((dat + "option.dat").c_str(), 0600), 0);
+    content.write("bin/dat/galary.dat", std::string(8 << 20, '\1'));
+    PersistentData data;
+    data.save.hasSave = 1;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(readSave(data), 1);     // no plain file: as if missing
+    EXPECT_EQ(data.save.hasSave, 1);  // untouched
+    EXPECT_EQ(readOptions(data), 1);
+    EXPECT_EQ(readGallery(data), 0);  // its first 80 bytes, said once
+    EXPECT_EQ(data.gallery.unlocked[19], 0x01010101);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "tollavine: " + dat + "galary.dat is damaged (more than 80 bytes, not 80); "
+                    "the gallery is read as far as it goes\n");
+}
+
+// A file of the wrong size is read as far as it goes, as before, and said
+// once a run naming the file; a data.dat that offers no continue says why
+// once.
+TEST(SaveRecords, WrongSizedFilesAreSaidOnceAndAMissingContinueExplained) {
+    FakeContent content;
+    const std::string dat = content.root.path + "/bin/dat/";
+    content.write("bin/dat/option.dat", int32Bytes({7, 8}));
+    content.write("bin/dat/galary.dat", int32Bytes(std::vector<int>(20, 1)));
+    content.write("bin/dat/data.dat", int32Bytes({4, 100, 200}));
+    PersistentData data;
+    testing::internal::CaptureStderr();
+    for (int pass = 0; pass < 3; ++pass) {  // Boot reads them on every return
+        EXPECT_EQ(readOptions(data), 0);
+        EXPECT_EQ(readGallery(data), 0);
+        EXPECT_EQ(readSave(data), 0);
+    }
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(data.options.seVolume, 8);
+    EXPECT_EQ(data.save.mapNumber, 4);
+    EXPECT_EQ(data.save.hasSave, 0);
+    EXPECT_EQ(said, "tollavine: " + dat + "option.dat is damaged (8 bytes, not 12); the options "
+                    "are read as far as it goes\n"
+                    "tollavine: " + dat + "data.dat is damaged (12 bytes, not 136); the saved "
+                    "game is read as far as it goes\n"
+                    "tollavine: " + dat + "data.dat holds no saved game (damaged: 12 bytes, not "
+                    "136); the title offers no continue until the game is saved again\n");
+
+    // A whole save says nothing.
+    SaveData save;
+    resetSaveForNewGame(save);
+    save.hasSave = 1;
+    ASSERT_EQ(writeSaveFile(save), 0);
+    PersistentData fresh;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(readSave(fresh), 0);
+    EXPECT_EQ(fresh.save.hasSave, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(SaveRecords, NewGameResetAndMirroredFields) {

@@ -29,7 +29,11 @@ if [ "${1:-}" = "-t" ]; then
     shift 2
 fi
 targets="$*"
-[ -n "$targets" ] || targets="map mapping events script saves recording draws check"
+# The play targets load an input and play frames with it; the fast ones
+# (NAME_fast, png, font, window) only parse and check it, thousands of
+# times faster, and share their play target's seeds.
+[ -n "$targets" ] || targets="map mapping events script saves recording draws check
+    map_fast mapping_fast events_fast script_fast saves_fast recording_fast png font window"
 
 build=build-fuzz
 if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -38,8 +42,9 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     CXX=clang++ cmake -S . -B "$build" -DTOLLAVINE_FUZZ=ON -DTOLLAVINE_TESTS=OFF \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo $launcher >/dev/null
 fi
+seeds_of() { [ -d "tests/fuzz/corpus/$1" ] && echo "tests/fuzz/corpus/$1" || echo "tests/fuzz/corpus/${1%_fast}"; }
 for t in $targets; do
-    [ -d "tests/fuzz/corpus/$t" ] || { echo "fuzz.sh: no target '$t'" >&2; exit 2; }
+    [ -d "$(seeds_of "$t")" ] || { echo "fuzz.sh: no target '$t'" >&2; exit 2; }
 done
 cmake --build "$build" -j2 --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done) >/dev/null
 
@@ -48,8 +53,9 @@ total_findings=0
 for t in $targets; do
     dir=$build/fuzz/$t
     mkdir -p "$dir/corpus" "$dir/findings"
-    seeds="tests/fuzz/corpus/$t"
+    seeds=$(seeds_of "$t")
     regressions="tests/fuzz/regressions/$t"
+    [ -d "$regressions" ] || regressions="tests/fuzz/regressions/${t%_fast}"
     [ -d "$regressions" ] || regressions=""
     echo "== $t: ${seconds} s" >&2
     start=$(date +%s)
@@ -68,7 +74,7 @@ for t in $targets; do
     findings=$(ls "$dir/findings" | grep -E '^(crash|leak|timeout|oom)-' || true)
     count=$(printf '%s' "$findings" | grep -c . || true)
     total_findings=$((total_findings + count))
-    row=$(printf '%-10s %6ss %12s execs  cov %6s  ft %7s  corpus %6s  findings %s' "$t" "$elapsed" \
+    row=$(printf '%-14s %6ss %12s execs  cov %6s  ft %7s  corpus %6s  findings %s' "$t" "$elapsed" \
         "${execs:-?}" "${cov:-?}" "${ft:-?}" "$corpus" "$count")
     summary="$summary$row
 "

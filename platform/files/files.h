@@ -6,6 +6,8 @@
 #include <vector>
 
 void filesConfigure(const std::string& contentRoot, const std::string& datDir);
+// platReportContent speaks (a player's run) or stays silent.
+void filesReportContent(bool speak);
 // Next platWriteFile fails after `afterBytes` bytes of its temporary file
 // (-1: no fault). Only the fake sets it.
 void filesFailNextWrite(int afterBytes);
@@ -64,7 +66,8 @@ struct GameFolders {
 // The given content root, else the first candidate that holds content
 // (false, with a message naming the folders tried, when none does); the
 // given save folder (made when missing), else bin/dat when it can be
-// written and the content is not an installed copy, else the player's folder.
+// written and the content is not an installed copy, else the player's folder
+// (even one that cannot be made: its writes fail naming it).
 bool locateGameFolders(const std::string& givenRoot, const std::string& givenDat,
                        const std::string& exeDir, const std::string& cwd, GameFolders* folders,
                        std::string* error);
@@ -90,7 +93,8 @@ std::string sysCurrentFolder();
 // ($XDG_DATA_HOME or ~/.local/share, %APPDATA%); "" when there is none.
 std::string sysPlayerDataFolder();
 // At most `maxBytes` bytes of the file. 0 when read, 1 when it cannot be
-// opened or read.
+// opened or read, or is no plain file (a FIFO, a device, a folder: never
+// waited on, never read without end).
 int sysReadFile(const std::string& path, size_t maxBytes, std::string* bytes);
 // Writes `temp` (stopping after `failAfter` bytes as a full disk would,
 // when >= 0), flushes it to the disk and puts it in place of `target` in

@@ -85,18 +85,28 @@ std::string sysPlayerDataFolder() {
 }
 
 int sysReadFile(const std::string& path, size_t maxBytes, std::string* bytes) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return 1;
+    // Opened without waiting (a FIFO would block until a writer came), and
+    // read only when it is a plain file: a FIFO, a device such as /dev/zero
+    // or a folder is no file of the game's.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return 1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return 1;
+    }
     std::string out;
     char buffer[8192];
+    bool failed = false;
     while (out.size() < maxBytes) {
         const size_t want = std::min(sizeof buffer, maxBytes - out.size());
-        const size_t n = std::fread(buffer, 1, want, f);
-        if (n == 0) break;
-        out.append(buffer, n);
+        const ssize_t n = ::read(fd, buffer, want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
+        out.append(buffer, static_cast<size_t>(n));
     }
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
+    ::close(fd);
     if (failed) return 1;
     if (bytes) *bytes = std::move(out);
     return 0;

@@ -19,6 +19,8 @@ std::string gDatDir;
 int gFailAfter = -1;
 std::string gLanguage = "ja";
 std::set<std::string> gFallbacksReported;
+bool gReportContent = false;
+std::set<std::string> gReported;
 
 const char kDatPrefix[] = "bin/dat/";
 const char kLanguagesFolder[] = "bin/lang/";
@@ -131,8 +133,11 @@ bool locateGameFolders(const std::string& givenRoot, const std::string& givenDat
     if (!dat.empty()) makeFolders(dat);
     if (dat.empty() && !installed) dat = writableSaveFolder(root);
     if (dat.empty()) dat = playerSaveFolder();
-    // Without any folder the saves point at bin/dat and each write fails
-    // (and says so).
+    // A player's folder that cannot be made is still the one the saves point
+    // at, so that each failed write names the folder the player set; without
+    // any, bin/dat, whose writes fail (and say so).
+    if (dat.empty() && !sysPlayerDataFolder().empty())
+        dat = joinPath(sysPlayerDataFolder(), "tollavine");
     if (dat.empty()) dat = joinPath(root, "bin/dat");
     folders->contentRoot = root;
     folders->saveFolder = dat;
@@ -228,16 +233,32 @@ bool overlayFallback(const char* path, std::string* basePath) {
     return true;
 }
 
+void filesReportContent(bool speak) {
+    gReportContent = speak;
+    gReported.clear();
+}
+
+void platReportContent(const char* path, const std::string& what) {
+    if (!gReportContent || !path) return;
+    const std::string file = platResolvePath(path);
+    if (!gReported.insert(file + '\n' + what).second) return;
+    std::fprintf(stderr, "tollavine: %s %s\n", file.c_str(), what.c_str());
+}
+
 std::string platResolvePath(const char* path) {
     const std::string overlay = overlayPathOf(path);
     return overlay.empty() ? basePathOf(path ? path : "") : overlay;
 }
 
 int platReadFile(const char* path, std::string* bytes) {
+    return platReadFileUpTo(path, SIZE_MAX, bytes);
+}
+
+int platReadFileUpTo(const char* path, size_t maxBytes, std::string* bytes) {
     std::string out;
-    if (sysReadFile(platResolvePath(path), SIZE_MAX, &out) != 0) {
+    if (sysReadFile(platResolvePath(path), maxBytes, &out) != 0) {
         std::string base;
-        if (!overlayFallback(path, &base) || sysReadFile(base, SIZE_MAX, &out) != 0) return 1;
+        if (!overlayFallback(path, &base) || sysReadFile(base, maxBytes, &out) != 0) return 1;
     }
     if (bytes) *bytes = std::move(out);
     return 0;

@@ -32,9 +32,7 @@ SDL_Surface* fileSurface(const char* path) {
     Canvases& c = canvases();
     auto it = c.files.find(path);
     if (it != c.files.end()) return it->second;
-    SDL_Surface* loaded = decodePicture(platResolvePath(path));
-    std::string base;
-    if (!loaded && overlayFallback(path, &base)) loaded = decodePicture(base);
+    SDL_Surface* loaded = loadPicture(path);
     SDL_Surface* converted = nullptr;
     if (loaded) {
         converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

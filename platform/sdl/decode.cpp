@@ -113,29 +113,6 @@ void release(DecodedPicture& p) {
 
 SDL_Surface* decodePicture(const std::string& file) { return IMG_Load(file.c_str()); }
 
-bool pictureSize(const std::string& file, int* w, int* h) {
-    // The signature, the first chunk's length and type (IHDR), its width and
-    // height, big-endian.
-    unsigned char head[24];
-    FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return false;
-    const bool read = std::fread(head, 1, sizeof head, f) == sizeof head;
-    std::fclose(f);
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!read || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
-        return false;
-    const auto word = [&](int at) {
-        return (uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) | (uint32_t(head[at + 2]) << 8) |
-               uint32_t(head[at + 3]);
-    };
-    const uint32_t width = word(16), height = word(20);
-    // PNG's own bound; nothing larger is a picture.
-    if (width == 0 || height == 0 || width > 0x7fffffffu || height > 0x7fffffffu) return false;
-    *w = int(width);
-    *h = int(height);
-    return true;
-}
-
 int decodeLater(const std::string& file, bool pack) {
     std::lock_guard<std::mutex> held(gDecoder.lock);
     if (!gDecoder.worker.joinable()) {

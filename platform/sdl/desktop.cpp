@@ -5,6 +5,7 @@
 // option.dat).
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -67,7 +68,7 @@ void fitDecorations(SDL_Window* window, const SDL_Rect& usable, WindowSize size,
     // shows; only worth the wait when they could push the window off.
     const Uint32 start = SDL_GetTicks();
     while (tight && b.known && b.top + b.left + b.bottom + b.right == 0 &&
-           SDL_GetTicks() - start < kBorderWaitMs) {
+           SDL_GetTicks() - start < kBorderWaitMs && !quitSignalled()) {
         SDL_PumpEvents();
         SDL_Delay(10);
         b = windowBorders(window);
@@ -111,7 +112,24 @@ void noteWindowedSize() {
     if (!gDesktop.remember || !window) return;
     const Uint32 flags = SDL_GetWindowFlags(window);
     if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
-    SDL_GetWindowSize(window, &gDesktop.settings.width, &gDesktop.settings.height);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    // Never remembered below the minimum, whatever the window manager allowed.
+    gDesktop.settings.width = std::max(w, kMinWindowW);
+    gDesktop.settings.height = std::max(h, kMinWindowH);
+}
+
+// The minimum size is only a hint to the window manager; one that ignores it
+// (or none at all) lets the window shrink to nothing. The game raises it
+// back itself.
+void holdMinimumSize() {
+    SDL_Window* window = gVideo.window;
+    if (!gDesktop.remember || !window) return;
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w >= kMinWindowW && h >= kMinWindowH) return;
+    SDL_SetWindowSize(window, std::max(w, kMinWindowW), std::max(h, kMinWindowH));
 }
 
 bool languageNamed(const std::vector<std::string>& list, const std::string& name) {
@@ -204,7 +222,7 @@ void desktopShowWindow() {
     SDL_Window* window = gVideo.window;
     if (!gDesktop.remember || !window) return;
     WindowSettings& s = gDesktop.settings;
-    SDL_ShowWindow(window);
+    showWindowBounded(window);
     if (isFullscreen(window)) return;
     WindowSize size;
     SDL_GetWindowSize(window, &size.w, &size.h);
@@ -214,6 +232,7 @@ void desktopShowWindow() {
 }
 
 void desktopWindowEvent(const SDL_WindowEvent& e) {
+    if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) holdMinimumSize();
     if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_RESTORED)
         noteWindowedSize();
 }

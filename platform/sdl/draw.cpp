@@ -91,30 +91,15 @@ void drawShutdown() {
 }
 
 int platLoadImage(const char* path) {
-    if (!canDraw() || !path || gNextImage == INT_MAX) return -1;
-    std::string file = platResolvePath(path);
+    // A game asked to end while it starts skips what is left to decode.
+    if (!canDraw() || !path || gNextImage == INT_MAX || quitSignalled()) return -1;
+    // Known by its header now (a picture refused there is said and left
+    // out), decoded when first drawn or on the second thread before that.
+    std::string file;
     SdlImage image;
-    bool known = pictureSize(file, &image.w, &image.h);
-    SDL_Surface* surface = known ? nullptr : decodePicture(file);
-    std::string base;
-    if (!known && !surface && overlayFallback(path, &base)) {
-        // A language's picture that does not read: the base picture instead.
-        file = base;
-        known = pictureSize(file, &image.w, &image.h);
-        surface = known ? nullptr : decodePicture(file);
-    }
-    if (known) {
-        // Runs keep their place and length in 16 bits: a wider picture (only
-        // a damaged or foreign file) is refused as one that cannot be read.
-        if (gVideo.soft && image.w > 65535) return -1;
-        image.pending = decodeLater(file, gVideo.soft);
-        image.file = file;
-    } else {
-        // Not a PNG by its header: whatever SDL makes of it, now.
-        const bool ok = adoptPicture(image, surface, nullptr);
-        if (surface) SDL_FreeSurface(surface);
-        if (!ok) return -1;
-    }
+    if (!checkPicture(path, &file, &image.w, &image.h)) return -1;
+    image.pending = decodeLater(file, gVideo.soft);
+    image.file = file;
     const int handle = gNextImage++;
     gVideo.images[handle] = image;
     return handle;

@@ -35,6 +35,7 @@ struct SdlVideo {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* screen = nullptr;
     bool soft = false;
+    bool player = false;  // a player's window, not a headless run
     int blendMode = 0;
     int blendAlpha = 255;
     std::map<int, SdlImage> images;
@@ -95,10 +96,8 @@ const SoftShown& softLastShown();
 void softWindowLost();
 
 // Pictures from their files (decode.cpp). Every picture is decoded by
-// decodePicture (nullptr: SDL_GetError says why). pictureSize reads a PNG's
-// size from its header alone (false: not a PNG).
+// decodePicture (nullptr: SDL_GetError says why), after checkPicture.
 SDL_Surface* decodePicture(const std::string& file);
-bool pictureSize(const std::string& file, int* w, int* h);
 // A picture decoded on the decoder's thread: the surface, or (`pack`) the
 // compositor's image; nothing, and why, where the file could not be read.
 struct DecodedPicture {
@@ -138,6 +137,25 @@ void inputShutdown();
 // Called before the frame's events are polled: taps start over.
 void inputBeginFrame();
 void inputHandleEvent(const SDL_Event& e);
+
+// Pictures (picture.cpp). checkPicture reads a game path's PNG header (a
+// language's copy that does not read falls back to the base picture): the
+// file to decode and its size, or false (said once through
+// platReportContent) when it is missing, no PNG, damaged or past the size
+// limits of png_header.h. loadPicture checks, then decodes.
+bool checkPicture(const char* gamePath, std::string* file, int* w, int* h);
+SDL_Surface* loadPicture(const char* gamePath);
+
+// Signals (signals.cpp): SIGTERM and SIGINT noted as well as handed to
+// SDL's quit event, so that a start-up still under way can cut itself short.
+// After SDL_Init, which installs SDL's handlers.
+void signalsInit();
+void signalsShutdown();
+bool quitSignalled();
+
+// Shows the window (show.cpp), waiting on the window system a few seconds
+// at most: past that, one line on standard error and the game goes on.
+void showWindowBounded(SDL_Window* window);
 
 // Desktop (desktop.cpp). Before SDL starts: the video drivers worth
 // trying for a real display (the player's SDL_VIDEODRIVER stands) and the

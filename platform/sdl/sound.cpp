@@ -159,16 +159,23 @@ void soundShutdown() {
 }
 
 int platLoadSound(const char* path) {
-    if (!path || gNextSound == INT_MAX) return -1;
+    if (!path || gNextSound == INT_MAX || quitSignalled()) return -1;
     Sound s;
     s.file = platResolvePath(path);
     const long size = fileSize(s.file);
-    if (size < 0) return -1;
+    if (size < 0) {
+        platReportContent(path, "is missing or cannot be read; it is not played");
+        return -1;
+    }
     if (gSound.audioReady) {
         // Opening the stream reads the headers only; a short sound is then
         // decoded once and its stream closed.
         s.music = Mix_LoadMUS(s.file.c_str());
-        if (!s.music) return -1;
+        if (!s.music) {
+            platReportContent(path, std::string("does not decode (") + Mix_GetError() +
+                                        "); it is not played");
+            return -1;
+        }
         const double seconds = Mix_MusicDuration(s.music);
         if (seconds >= 0 && seconds <= kEffectSeconds) {
             Mix_FreeMusic(s.music);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <dirent.h>
 #include <map>
 #include <string>
@@ -102,6 +103,22 @@ std::vector<std::pair<std::string, long>> systemFaces() {
     return faces;
 }
 
+// Neither the shipped face nor a system face with Japanese characters
+// opens: the player would meet a game without its text and not know why.
+// Said once a run on standard error, and in a message box on a player's
+// display.
+void sayNoJapaneseFace(const std::string& shippedFailed, bool someFace) {
+    const std::string why =
+        shippedFailed + ", and no face of the system has Japanese characters: " +
+        (someFace ? "Japanese text shows as empty boxes"
+                  : "no text can be shown") +
+        ". Put the game's font back in bin/font, or install a Japanese font "
+        "(Debian: fonts-ipafont-gothic).";
+    std::fprintf(stderr, "tollavine: %s\n", why.c_str());
+    if (gVideo.player)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Tollavine", why.c_str(), gVideo.window);
+}
+
 // Opens the game's face at a size; remembers which face worked.
 TTF_Font* openFace(int size) {
     if (gText.faceSearched) {
@@ -120,15 +137,32 @@ TTF_Font* openFace(int size) {
             return font;
         }
     }
+    const std::string shippedFailed =
+        shipped.empty() ? platResolvePath("bin/font") + " holds no font"
+                        : shipped + " cannot be opened (" + TTF_GetError() + ")";
     for (auto& f : systemFaces()) candidates.push_back(f);
+    // The first face with Japanese characters; fontconfig's list ends in
+    // faces without them, kept as a last resort.
+    TTF_Font* lastResort = nullptr;
     for (auto& [path, index] : candidates) {
-        if (TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, index)) {
+        TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, index);
+        if (!font) continue;
+        if (TTF_GlyphIsProvided32(font, 0x3042)) {  // HIRAGANA LETTER A
+            if (lastResort) TTF_CloseFont(lastResort);
             gText.facePath = path;
             gText.faceIndex = index;
             return font;
         }
+        if (!lastResort) {
+            lastResort = font;
+            gText.facePath = path;
+            gText.faceIndex = index;
+        } else {
+            TTF_CloseFont(font);
+        }
     }
-    return nullptr;
+    sayNoJapaneseFace(shippedFailed, lastResort != nullptr);
+    return lastResort;
 }
 
 void destroyTextures(const std::vector<void*>& pictures) {

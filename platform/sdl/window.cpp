@@ -224,12 +224,15 @@ int platInit(const PlatformConfig& config) {
                                "); the game needs a desktop session, with DISPLAY or "
                                "WAYLAND_DISPLAY naming its display",
                            headless);
+    signalsInit();
 
     // The background colour set before the start stays: it is what the
     // window first shows.
     const FrameState before = gFrame;
     gVideo = SdlVideo{};
     gFrame = FrameState{};
+    gVideo.player = !headless;
+    filesReportContent(!headless);
     gFrame.bgR = before.bgR;
     gFrame.bgG = before.bgG;
     gFrame.bgB = before.bgB;
@@ -249,7 +252,7 @@ int platInit(const PlatformConfig& config) {
     }
 
     IMG_Init(IMG_INIT_PNG);
-    if (SDL_Surface* icon = decodePicture(platResolvePath("bin/pic/icon.png"))) {
+    if (SDL_Surface* icon = loadPicture("bin/pic/icon.png")) {
         SDL_SetWindowIcon(gVideo.window, icon);
         SDL_FreeSurface(icon);
     }
@@ -284,6 +287,7 @@ void platShutdown() {
     destroyRenderer();
     SDL_DestroyWindow(gVideo.window);
     IMG_Quit();
+    signalsShutdown();
     SDL_Quit();
     gVideo = SdlVideo{};
     gFrame = FrameState{};

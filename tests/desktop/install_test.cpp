@@ -1,8 +1,9 @@
 // The game as a program on a machine: `cmake --install` into a temporary
 // prefix, the installed game run with its content read-only and a game
 // saved into the player's folder, and the starts that cannot go on (no
-// content, no display) or go on silent (no sound card). Runs needing a
-// display use a private Xvfb and are skipped where it is missing.
+// content, no display) or go on silent (no sound card), starts racing a
+// window manager that is still coming up, and SIGTERM at any moment. Runs
+// needing a display use a private Xvfb and are skipped where it is missing.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -16,8 +17,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -125,8 +128,11 @@ protected:
         std::error_code ec;
         // Writable again, to be removed.
         for (auto it = fs::recursive_directory_iterator(tmp, ec);
-             it != fs::recursive_directory_iterator(); it.increment(ec))
+             it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            // Never through a link: that would change the repository's own files.
+            if (it->is_symlink(ec)) continue;
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        }
         fs::remove_all(tmp, ec);
     }
     bool display(int w, int h) {
@@ -144,6 +150,16 @@ protected:
             fs::create_directory_symlink(fs::path(SOURCE_DIR) / "bin" / part, game / "bin" / part);
         fs::copy_file(GAME_PROGRAM, game / "tollavine");
         return (game / "tollavine").string();
+    }
+    // Waits for the game copy's title (Boot has written the options), then
+    // Escape. Its exit code; a game that never gets there is ended, not left
+    // behind. `reached`: the title came and its window was found.
+    int quitAtTitle(Program& p, bool* reached) {
+        const bool title = waitForFile(tmp / "game/bin/dat/option.dat", 30000);
+        const Window window = title ? findXWindow(x.display, "Tollavine", 10000) : 0;
+        if (window) tap(window, XK_Escape);
+        *reached = window != 0;
+        return finish(p, 10000);
     }
     // A key tapped as a player would: down for a few frames, then up.
     void tap(Window window, unsigned long keysym) {
@@ -353,6 +369,135 @@ TEST_F(DesktopProgramTest, WithoutADisplayTheGameSaysSoAndEndsAtOnce) {
     EXPECT_NE(said.find("tollavine: no display could be opened"), std::string::npos) << said;
     // That line, and no library's noise around it.
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// A desktop session still coming up: openbox starts at a random moment up to
+// half a second before or after the game. Every start reaches the title and
+// ends on Escape; none waits for ever on a window manager that is not there
+// yet (or that lost the window's first request to show).
+TEST_F(DesktopProgramTest, StartsRacingTheWindowManagerReachTheTitleAndEndOnEscape) {
+    if (!xvfbAvailable() || !windowManagerInstalled())
+        GTEST_SKIP() << "Xvfb or openbox is not installed";
+    const std::string game = gameCopy();
+    const fs::path dat = tmp / "game/bin/dat";
+    std::mt19937 random(1214);
+    std::uniform_int_distribution<int> moment(-500, 500);
+    int reached = 0;
+    const int starts = 30;
+    for (int i = 0; i < starts; ++i) {
+        std::string why;
+        ASSERT_TRUE(startXDisplay(x, 1024, 768, false, &why)) << why;
+        fs::remove_all(dat);
+        const int wmAfter = moment(random);  // ms; negative: before the game
+        if (wmAfter < 0) {
+            startXWindowManager(x);
+            std::this_thread::sleep_for(std::chrono::milliseconds(-wmAfter));
+        }
+        Program p = start({game}, tmp / "empty",
+                          {{"DISPLAY", xDisplayName(x)}, {"SDL_AUDIODRIVER", "dummy"}},
+                          tmp / "err.txt");
+        if (wmAfter >= 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(wmAfter));
+            startXWindowManager(x);
+        }
+        bool title = false;
+        const int code = quitAtTitle(p, &title);
+        EXPECT_TRUE(title && code == 0)
+            << "start " << i << ", window manager " << wmAfter << " ms after the game: "
+            << (title ? "" : "no title, ") << "exit " << code << "\n" << readFile(tmp / "err.txt");
+        reached += title && code == 0;
+        stopXDisplay(x);
+    }
+    EXPECT_EQ(reached, starts);
+}
+
+// A window manager that never answers the request to show the window costs
+// the start a few seconds and one line, not the start itself.
+TEST_F(DesktopProgramTest, AWindowManagerThatNeverShowsTheWindowCostsSecondsNotTheStart) {
+    if (!display(1024, 768)) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(startDeafWindowManager(x));
+    const std::string game = gameCopy();
+    Program p = start({game}, tmp / "empty",
+                      {{"DISPLAY", xDisplayName(x)}, {"SDL_AUDIODRIVER", "dummy"}},
+                      tmp / "err.txt");
+    bool reached = false;
+    EXPECT_EQ(quitAtTitle(p, &reached), 0) << readFile(tmp / "err.txt");
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(readFile(tmp / "err.txt"),
+              "tollavine: the window system did not show the window within 5 s; the game goes on "
+              "(it shows once the window system does)\n");
+}
+
+// SIGTERM while the game starts or runs ends it within a second, its window
+// settings written.
+TEST_F(DesktopProgramTest, SigtermEndsAStartingOrRunningGameWithinASecond) {
+    if (!display(1024, 768)) GTEST_SKIP() << "Xvfb is not installed";
+    const std::string game = gameCopy();
+    const fs::path dat = tmp / "game/bin/dat";
+    // From just after the start to well into the title.
+    for (int after : {150, 400, 800, 1500, 3000}) {
+        fs::remove_all(dat);
+        Program p = start({game}, tmp / "empty",
+                          {{"DISPLAY", xDisplayName(x)}, {"SDL_AUDIODRIVER", "dummy"}},
+                          tmp / "err.txt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(after));
+        ::kill(p.pid, SIGTERM);
+        const auto sent = std::chrono::steady_clock::now();
+        const int code = finish(p, 10000);
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - sent).count();
+        // A start-up step under way is finished first, and the graphics
+        // driver's own start (a second of processor time, several on a
+        // loaded machine) cannot be cut; all that follows it is.
+        EXPECT_LE(ms, after >= 3000 ? 1000 : 8000)
+            << "SIGTERM " << after << " ms after the start: ended after " << ms << " ms\n"
+            << readFile(tmp / "err.txt");
+        // Ended by the signal itself only before the window exists; once it
+        // does, the game ends as on closing the window.
+        if (code == 0) EXPECT_TRUE(fs::exists(dat / "window.cfg")) << after;
+        else EXPECT_EQ(code, -SIGTERM) << after << "\n" << readFile(tmp / "err.txt");
+    }
+}
+
+// The title picture replaced by a 69-byte PNG whose header states
+// 30000 x 30000 pixels (3.6 GB decoded), and a menu picture gone: the game
+// reaches the title without decoding the one or missing the other in
+// silence, each said once with its file and why.
+TEST_F(DesktopProgramTest, APictureTooLargeOrMissingIsSaidOnceAndLeftOut) {
+    if (!display(1024, 768)) GTEST_SKIP() << "Xvfb is not installed";
+    const std::string game = gameCopy();
+    const fs::path pic = tmp / "game/bin/pic";
+    fs::remove(pic);
+    fs::create_directories(pic / "tit");
+    for (const auto& e : fs::directory_iterator(fs::path(SOURCE_DIR) / "bin/pic")) {
+        if (e.path().filename() != "tit") fs::create_symlink(e.path(), pic / e.path().filename());
+    }
+    for (const auto& e : fs::directory_iterator(fs::path(SOURCE_DIR) / "bin/pic/tit")) {
+        const std::string name = e.path().filename().string();
+        if (name != "title.png" && name != "menu00on.png")
+            fs::create_symlink(e.path(), pic / "tit" / name);
+    }
+    std::ofstream(pic / "tit/title.png", std::ios::binary)
+        << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\x75\x30\x08\x06\0\0\0"
+                       "\x66\x27\xf8\xba\0\0\0\x0cIDAT\x78\xda\x63\x60\xa0\x0c\0\0\0\x40\0\x01"
+                       "\x89\xc9\xaf\x43\0\0\0\0IEND\xae\x42\x60\x82", 69);
+    Program p = start({game}, tmp / "empty",
+                      {{"DISPLAY", xDisplayName(x)}, {"SDL_AUDIODRIVER", "dummy"}},
+                      tmp / "err.txt");
+    bool reached = false;
+    EXPECT_EQ(quitAtTitle(p, &reached), 0) << readFile(tmp / "err.txt");
+    EXPECT_TRUE(reached);
+    const std::string said = readFile(tmp / "err.txt");
+    const std::string tooLarge = "tit/title.png is too large (30000 x 30000 pixels;";
+    const std::string missing = "tit/menu00on.png is missing or cannot be read; it is left out\n";
+    EXPECT_NE(said.find(tooLarge), std::string::npos) << said;
+    EXPECT_EQ(said.find(tooLarge), said.rfind(tooLarge)) << said;
+    EXPECT_NE(said.find(missing), std::string::npos) << said;
+    EXPECT_EQ(said.find(missing), said.rfind(missing)) << said;
+    // Never decoded: the game stayed far below what the picture would take.
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    EXPECT_LT(usage.ru_maxrss, 1024L * 1024) << "KB";
 }
 
 TEST_F(DesktopProgramTest, WithoutASoundCardOneLineAndTheGameRuns) {

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "platform/window_settings.h"
 #include "platform/view.h"
 #include "tests/desktop/xdisplay.h"
 
@@ -328,6 +329,29 @@ TEST_F(WindowTest, TheLanguageFollowsTheSystemOnceThenThePlayer) {
         if (had[i]) setenv(names[i], old[i].c_str(), 1);
         else unsetenv(names[i]);
     }
+}
+
+// Without a window manager (or with one that ignores the size hint)
+// nothing stops a window being made 1 x 1: the game raises it back to its
+// minimum, a quarter of the picture, and never remembers less.
+TEST_F(WindowTest, AWindowShrunkBelowTheMinimumIsRaisedBackAndNeverRemembered) {
+    display({1366, 768}, false);
+    openGame();
+    xResizeWindow(x.display, window, 1, 1);
+    frames(20);
+    EXPECT_GE(rect().w, 256);
+    EXPECT_GE(rect().h, 192);
+    xResizeWindow(x.display, window, 100, 600);
+    frames(20);
+    EXPECT_GE(rect().w, 256);
+    closeGame();
+    const std::string text = settingsText();
+    EXPECT_EQ(text.find("width 1\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("width 100\n"), std::string::npos) << text;
+    WindowSettings saved;
+    ASSERT_TRUE(parseWindowSettings(text, &saved)) << text;
+    EXPECT_GE(saved.width, 256);
+    EXPECT_GE(saved.height, 192);
 }
 
 }  // namespace

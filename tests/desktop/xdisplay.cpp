@@ -156,7 +156,27 @@ bool startXDisplay(XDisplayServer& x, int w, int h, bool withWindowManager, std:
     return true;
 }
 
+bool windowManagerInstalled() { return onPath("openbox"); }
+
+bool startXWindowManager(XDisplayServer& x) {
+    if (!onPath("openbox") || x.windowManager > 0) return false;
+    x.windowManager = spawnQuiet({"openbox"});
+    return x.windowManager > 0;
+}
+
+bool startDeafWindowManager(XDisplayServer& x) {
+    if (x.deafWindowManager) return true;
+    x.deafWindowManager = XOpenDisplay(xDisplayName(x).c_str());
+    if (!x.deafWindowManager) return false;
+    XSelectInput(x.deafWindowManager, DefaultRootWindow(x.deafWindowManager),
+                 SubstructureRedirectMask);
+    XSync(x.deafWindowManager, False);
+    return true;
+}
+
 void stopXDisplay(XDisplayServer& x) {
+    if (x.deafWindowManager) XCloseDisplay(x.deafWindowManager);
+    x.deafWindowManager = nullptr;
     if (x.display) XCloseDisplay(x.display);
     x.display = nullptr;
     stopChild(x.windowManager);

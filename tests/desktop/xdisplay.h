@@ -15,6 +15,7 @@ struct XDisplayServer {
     pid_t windowManager = -1;
     int number = -1;
     Display* display = nullptr;
+    Display* deafWindowManager = nullptr;
 };
 
 // True when Xvfb can be run here (the tests skip cleanly without it).
@@ -24,6 +25,15 @@ bool xvfbAvailable();
 // `why` when it cannot.
 bool startXDisplay(XDisplayServer& x, int w, int h, bool withWindowManager, std::string* why);
 void stopXDisplay(XDisplayServer& x);
+// Starts openbox on the display now, without waiting for it to take over
+// (as a desktop session that is still coming up). False when openbox is not
+// installed.
+bool startXWindowManager(XDisplayServer& x);
+bool windowManagerInstalled();
+// A window manager that takes every request to show a window and never
+// answers it (one hung, or still starting): a connection of its own that
+// holds the root window's redirect. Closed by stopXDisplay.
+bool startDeafWindowManager(XDisplayServer& x);
 // "" or ":N".
 std::string xDisplayName(const XDisplayServer& x);
 

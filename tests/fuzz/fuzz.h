@@ -15,7 +15,16 @@ struct FuzzTarget {
     // Plays the input; "" when every frame left the game sane, else the
     // broken rule.
     std::string (*run)(const std::string& input);
+    // The folder of its seeds under corpus/ (a fast target shares its play
+    // target's); nullptr: `name`.
+    const char* seeds = nullptr;
 };
 
+// Every target: those that play frames after loading the input
+// (targets.cpp), then the fast ones that only parse and check it
+// (parse_targets.cpp).
 const std::vector<FuzzTarget>& fuzzTargets();
+const std::vector<FuzzTarget>& fastFuzzTargets();
+// The folder of the target's seeds under corpus/.
+inline const char* seedFolder(const FuzzTarget& t) { return t.seeds ? t.seeds : t.name; }
 const FuzzTarget* findFuzzTarget(const std::string& name);

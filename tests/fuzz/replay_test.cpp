@@ -42,10 +42,14 @@ class FuzzReplay : public ::testing::TestWithParam<std::string> {};
 TEST_P(FuzzReplay, SeedsAndRegressionCasesRunClean) {
     const FuzzTarget* target = findFuzzTarget(GetParam());
     ASSERT_NE(target, nullptr);
-    const std::vector<fs::path> seeds = filesIn(kFuzzDir / "corpus" / target->name);
+    const std::vector<fs::path> seeds = filesIn(kFuzzDir / "corpus" / seedFolder(*target));
     EXPECT_FALSE(seeds.empty()) << "every target has seeds from the game's content";
     std::vector<fs::path> inputs = seeds;
+    // A fast target meets its play target's regression cases too.
     for (const fs::path& f : filesIn(kFuzzDir / "regressions" / target->name)) inputs.push_back(f);
+    if (std::string(seedFolder(*target)) != target->name)
+        for (const fs::path& f : filesIn(kFuzzDir / "regressions" / seedFolder(*target)))
+            inputs.push_back(f);
     for (const fs::path& file : inputs)
         EXPECT_EQ(target->run(bytesOf(file)), "") << file.string();
 }
@@ -57,7 +61,13 @@ TEST(FuzzFolders, EveryFolderNamesATarget) {
     for (const char* kind : {"corpus", "regressions"}) {
         if (!fs::is_directory(kFuzzDir / kind)) continue;
         for (const auto& e : fs::directory_iterator(kFuzzDir / kind))
-            EXPECT_NE(findFuzzTarget(e.path().filename().string()), nullptr) << e.path().string();
+            EXPECT_TRUE(std::any_of(fuzzTargets().begin(), fuzzTargets().end(),
+                                    [&](const FuzzTarget& t) {
+                                        return e.path().filename() == (std::string(kind) == "corpus"
+                                                                           ? seedFolder(t)
+                                                                           : t.name);
+                                    }))
+                << e.path().string();
     }
 }
 

@@ -221,7 +221,8 @@ std::string fuzzCheck(const std::string& input) {
 }  // namespace
 
 const std::vector<FuzzTarget>& fuzzTargets() {
-    static const std::vector<FuzzTarget> targets = {
+    static const std::vector<FuzzTarget> targets = [] {
+        std::vector<FuzzTarget> all = {
         {"map", "a map file, swum in", fuzzMap},
         {"mapping", "the map link file, its exits taken", fuzzMapping},
         {"events", "the event table, its objects met", fuzzEvents},
@@ -230,7 +231,10 @@ const std::vector<FuzzTarget>& fuzzTargets() {
         {"recording", "an input recording of sim", fuzzRecording},
         {"draws", "a file of random draws for sim --random", fuzzDraws},
         {"check", "a content folder through check", fuzzCheck},
-    };
+        };
+        for (const FuzzTarget& t : fastFuzzTargets()) all.push_back(t);
+        return all;
+    }();
     return targets;
 }
 

@@ -13,7 +13,8 @@ target_link_libraries(tollavine_robust_tests PRIVATE tollavine_game tollavine_pl
 target_compile_definitions(tollavine_robust_tests PRIVATE
   TOLLAVINE_SAVE_WRITER="$<TARGET_FILE:tollavine_save_writer>")
 add_dependencies(tollavine_robust_tests tollavine_save_writer)
-gtest_discover_tests(tollavine_robust_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+gtest_discover_tests(tollavine_robust_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES TIMEOUT ${TOLLAVINE_TIMEOUT_tool})
 
 # The monkey run, on the real game headless: 20 000 frames in the normal
 # suite; a million with `ctest -C long -L long` (not run otherwise).
@@ -25,5 +26,5 @@ if(TARGET tollavine_tool_core)
   set_tests_properties(monkey.20000 PROPERTIES TIMEOUT 3600)
   add_test(NAME monkey.long COMMAND tollavine_monkey --bin ${CMAKE_SOURCE_DIR}/bin --frames 1000000 --seed 2
     CONFIGURATIONS long)
-  set_tests_properties(monkey.long PROPERTIES LABELS long TIMEOUT 172800)
+  set_tests_properties(monkey.long PROPERTIES LABELS long TIMEOUT ${TOLLAVINE_TIMEOUT_long})
 endif()

@@ -3,6 +3,9 @@
 // needed. What is drawn is checked in screenshots read back from disk.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -341,6 +344,56 @@ TEST_F(SdlPlatformTest, APictureCutAfterItsHeaderIsSaidAndDrawsNothing) {
     EXPECT_RGB(at(110, 110), 0, 255, 0, 0);
     // Loaded and let go undrawn: never needed, never a fault.
     for (int i = 0; i < 20; ++i) platDeleteImage(platLoadImage(whole.c_str()));
+}
+
+// A picture past the size limits is refused from its header, before a
+// decoder allocates for it: whole ones and a 100-byte file stating
+// 30000 x 30000 pixels (3.6 GB decoded) alike, in the window and on
+// canvases.
+TEST_F(SdlPlatformTest, PicturesTooLargeAreRefusedBeforeDecoding) {
+    EXPECT_GT(platLoadImage(writePng("most.png", 4096, 4096, {255, 0, 0}).c_str()), 0);
+    EXPECT_EQ(platLoadImage(writePng("more.png", 4097, 4096, {255, 0, 0}).c_str()), -1);
+    EXPECT_EQ(platLoadImage(writePng("tall.png", 1, 65536, {255, 0, 0}).c_str()), -1);
+
+    // The header of a real picture, its size stated as 30000 x 30000 and its
+    // CRC made to match; the pixels are those of a 1 x 1 picture.
+    std::string bytes;
+    {
+        std::ifstream in(root / writePng("one.png", 1, 1, {0, 255, 0}), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 33u);
+    for (int at : {16, 20}) {
+        bytes[at] = 0; bytes[at + 1] = 0; bytes[at + 2] = char(0x75); bytes[at + 3] = char(0x30);
+    }
+    uint32_t c = 0xFFFFFFFFu;
+    for (int i = 12; i < 29; ++i) {
+        c ^= static_cast<unsigned char>(bytes[i]);
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    c ^= 0xFFFFFFFFu;
+    for (int k = 0; k < 4; ++k) bytes[29 + k] = char(c >> (24 - 8 * k));
+    {
+        std::ofstream out(root / "bin/pic/bomb.png", std::ios::binary);
+        out << bytes;
+    }
+    EXPECT_EQ(platLoadImage("bin/pic/bomb.png"), -1);
+
+    const int canvas = platCanvasCreate(8, 8);
+    ASSERT_GT(canvas, 0);
+    platCanvasDrawFile(canvas, "bin/pic/bomb.png", 0, 0, 8, 8);
+    platCanvasDrawFile(canvas, "bin/pic/one.png", 0, 0, 4, 8);
+    const std::string saved = (root / "canvas.png").string();
+    ASSERT_EQ(platCanvasSave(canvas, saved.c_str()), 0);
+    platCanvasDelete(canvas);
+    SDL_Surface* got = IMG_Load(saved.c_str());
+    ASSERT_NE(got, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(got, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(got);
+    const Uint8* p = static_cast<const Uint8*>(rgba->pixels);
+    EXPECT_EQ(p[1], 255);            // the 1 x 1 picture, scaled
+    EXPECT_EQ(p[6 * 4 + 1], 0);      // nothing of the refused one
+    SDL_FreeSurface(rgba);
 }
 
 TEST_F(SdlPlatformTest, PositiveAngleTurnsClockwiseAboutTheCentre) {

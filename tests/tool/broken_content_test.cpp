@@ -97,6 +97,50 @@ int deleteEventTable(const std::string& bin) {
     return 0;
 }
 
+// A PNG of 69 bytes whose header states 30000 x 30000 pixels (3.6 GB
+// decoded), its CRCs right.
+const std::string kPictureBomb(
+    "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\x75\x30\x08\x06\0\0\0\x66\x27\xf8\xba"
+    "\0\0\0\x0cIDAT\x78\xda\x63\x60\xa0\x0c\0\0\0\x40\0\x01\x89\xc9\xaf\x43\0\0\0\0IEND"
+    "\xae\x42\x60\x82",
+    69);
+
+int titlePictureTooLarge(const std::string& bin) {
+    writeTestFile(bin, "pic/tit/title.png", kPictureBomb);
+    return 0;
+}
+
+int scenePictureTooLarge(const std::string& bin) {
+    writeTestFile(bin, "pic/e/00/0.png", kPictureBomb);
+    return 0;
+}
+
+int titlePictureAJpeg(const std::string& bin) {
+    writeTestFile(bin, "pic/tit/title.png", std::string("\xff\xd8\xff\xe0\0\x10JFIF\0", 11));
+    return 0;
+}
+
+int titlePictureCutShort(const std::string& bin) {
+    writeTestFile(bin, "pic/tit/title.png", readTestFile(bin, "pic/tit/title.png").substr(0, 200));
+    return 0;
+}
+
+int spareGifNamedPng(const std::string& bin) {
+    writeTestFile(bin, "pic/spare.png", "GIF89a\x01\0\x01\0");
+    return 0;
+}
+
+int fontCutInHalf(const std::string& bin) {
+    const std::string face = readTestFile(bin, "font/ipag.ttf");
+    writeTestFile(bin, "font/ipag.ttf", face.substr(0, face.size() / 2));
+    return 0;
+}
+
+int fontDeleted(const std::string& bin) {
+    fs::remove(bin + "/font/ipag.ttf");
+    return 0;
+}
+
 struct BrokenCase {
     const char* name;
     int (*damage)(const std::string& bin);
@@ -177,6 +221,34 @@ TEST(BrokenContent, CheckNamesEachMistakeWithItsExitCode) {
         {"a script deleted", deleteScript12, 1,
          {"BIN/e/12.txt: error: script is missing, but row 12 of BIN/e/events.txt (line {e12}) plays "
           "a scene of event 12",
+          "1 error, 0 warnings"},
+         {}},
+        {"the title picture stating 30000 x 30000 pixels", titlePictureTooLarge, 1,
+         {"BIN/pic/tit/title.png: error: image is too large (30000 x 30000 pixels; a picture may "
+          "have at most 65535 on a side and 16777216 in all)",
+          "1 error, 0 warnings"},
+         {}},
+        {"a scene picture stating 30000 x 30000 pixels", scenePictureTooLarge, 1,
+         {"BIN/pic/e/00/0.png: error: image is too large (30000 x 30000 pixels;", "1 error, 0 warnings"},
+         {}},
+        {"a JPEG named title.png", titlePictureAJpeg, 1,
+         {"BIN/pic/tit/title.png: error: image is not a PNG (it is a JPEG file)", "1 error, 0 warnings"},
+         {}},
+        {"the title picture cut short", titlePictureCutShort, 1,
+         {"BIN/pic/tit/title.png: error: image is damaged (it does not decode as PNG)",
+          "1 error, 0 warnings"},
+         {}},
+        {"a GIF named .png beside the pictures", spareGifNamedPng, 0,
+         {"BIN/pic/spare.png: warning: named .png but is not a PNG (it is a GIF file)",
+          "0 errors, 1 warning"},
+         {}},
+        {"the font cut in half", fontCutInHalf, 1,
+         {"BIN/font/ipag.ttf: error: font is cut short (its table '",
+          "the game's text depends on the machine having a Japanese font", "1 error, 0 warnings"},
+         {}},
+        {"the font deleted", fontDeleted, 1,
+         {"BIN/font: error: no font (.ttf, .otf or .ttc): the game's text depends on the machine "
+          "having a Japanese font",
           "1 error, 0 warnings"},
          {}},
         {"the event table deleted", deleteEventTable, 1,

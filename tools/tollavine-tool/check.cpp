@@ -1,14 +1,18 @@
 #include "tools/tollavine-tool/check.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
 
 #include "assets/assets.h"
 #include "platform/files/files.h"
+#include "platform/font_file.h"
 #include "platform/platform.h"
+#include "platform/png_header.h"
 #include "play/events.h"
 #include "tools/tollavine-tool/tool.h"
 
@@ -235,18 +239,91 @@ void checkEventTable(CheckReport& report) {
     checkRowPlaces(report, *table, rowLines, row);
 }
 
+namespace {
+
+// Why the game would refuse a picture, read from its header first (a
+// picture too large is never decoded), then from decoding it.
+void checkPicture(CheckReport& report, const char* path) {
+    const PngHeader header = readPngHeaderOfFile(platResolvePath(path));
+    std::error_code ec;
+    if (header.verdict == PictureUnreadable && !std::filesystem::exists(platResolvePath(path), ec)) {
+        report.error(path, 0, "image is missing");
+        return;
+    }
+    if (header.verdict != PictureOk) {
+        report.error(path, 0, "image " + pictureRefusal(header));
+        return;
+    }
+    const int handle = platLoadImage(path);
+    if (handle == -1) report.error(path, 0, "image is damaged (it does not decode as PNG)");
+    platDeleteImage(handle);
+}
+
+// The shipped face the game opens first (the first of bin/font by name):
+// one that is missing or damaged leaves the game to the machine's fonts,
+// and without a Japanese one, without its text.
+void checkFont(CheckReport& report) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(platResolvePath("bin/font"), ec)) {
+        std::string ext = entry.path().extension().string();
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == ".ttf" || ext == ".otf" || ext == ".ttc")
+            names.push_back(entry.path().filename().string());
+    }
+    if (names.empty()) {
+        report.error("bin/font", 0,
+                     "no font (.ttf, .otf or .ttc): the game's text depends on the machine "
+                     "having a Japanese font");
+        return;
+    }
+    std::sort(names.begin(), names.end());
+    const std::string path = "bin/font/" + names.front();
+    std::string bytes;
+    if (platReadFile(path.c_str(), &bytes) != 0) {
+        report.error(path, 0, "font cannot be read");
+        return;
+    }
+    const std::string problem = fontFileProblem(bytes);
+    if (!problem.empty())
+        report.error(path, 0, "font " + problem + ": the game's text depends on the machine "
+                              "having a Japanese font");
+}
+
+// Every file named .png in bin, by its header alone: no PNG (a decoder by
+// content would take it, the game does not), damaged or too large.
+void checkPictureFiles(CheckReport& report) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string root = platResolvePath("bin");
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (ec) break;
+        std::string ext = it->path().extension().string();
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext != ".png" || !it->is_regular_file(ec)) continue;
+        const PngHeader header = readPngHeaderOfFile(it->path().string());
+        const std::string shown = "bin/" + fs::relative(it->path(), root, ec).generic_string();
+        const bool named = std::any_of(report.findings.begin(), report.findings.end(),
+                                       [&](const Finding& f) { return f.file == report.shown(shown); });
+        if (named || header.verdict == PictureOk) continue;
+        // A picture too large or damaged is refused wherever the game
+        // would load it; a file of another kind may be no picture of the
+        // game's at all.
+        if (header.verdict == PictureNotPng)
+            report.warning(shown, 0, "named .png but " + pictureRefusal(header));
+        else
+            report.error(shown, 0, "image " + pictureRefusal(header));
+    }
+}
+
+}  // namespace
+
 void checkAssets(CheckReport& report) {
     auto images = std::make_unique<ImageCatalogue>();
-    for (const CatalogueEntry& e : catalogueEntries(*images)) {
-        const int handle = platLoadImage(e.path);
-        if (handle == -1) {
-            std::string bytes;
-            report.error(e.path, 0, platReadFile(e.path, &bytes) == 0
-                                        ? "image does not decode as PNG"
-                                        : "image is missing");
-        }
-        platDeleteImage(handle);
-    }
+    for (const CatalogueEntry& e : catalogueEntries(*images)) checkPicture(report, e.path);
+    checkFont(report);
     SoundBank sound;
     for (const SoundEntry& e : soundEntries(sound)) {
         const int handle = platLoadSound(e.path);
@@ -286,6 +363,7 @@ int runCheck(const ToolArgs& args) {
     checkEventTable(report);
     checkScripts(report);
     checkMaps(report);
+    checkPictureFiles(report);
 
     // A file's findings together, in line order, files in the order first
     // named.
