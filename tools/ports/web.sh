@@ -10,7 +10,8 @@
 #
 # Run from anywhere, as root or with sudo, with no input. The libraries are
 # cached under $TOLLAVINE_CACHE/web-<key>, the key naming the emscripten
-# version, the source versions and the hash of web_deps.sh.
+# version, the source versions and the hash of web_deps.sh (with the SDL2
+# checks it preloads).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$ROOT"
@@ -34,10 +35,9 @@ web_tools() {
 }
 
 web_key() {
-    local em
-    em="$(emcc --version | head -n 1 | sed 's/.* \([0-9][0-9.]*\) .*/\1/')"
-    printf '%s\n' "emscripten=$em" "$(ports_sources_key)" \
-        "$(sha256sum tools/ports/web_deps.sh | cut -c1-16)" | sha256sum | cut -c1-16
+    printf '%s\n' "emscripten=$(web_emscripten_version)" "$(ports_sources_key)" \
+        "$(cat tools/ports/web_deps.sh tools/ports/web_sdl_checks.cmake | sha256sum | cut -c1-16)" |
+        sha256sum | cut -c1-16
 }
 
 web_prefix() { echo "$TOLLAVINE_CACHE/web-$(web_key)"; }

@@ -7,6 +7,10 @@
 # backend and PNG only (and the tool's PNG writing), SDL2_mixer with stb_vorbis only, SDL2_ttf without
 # harfbuzz, freetype without its optional codecs.
 
+web_emscripten_version() {
+    emcc --version | head -n 1 | sed 's/.* \([0-9][0-9.]*\) .*/\1/'
+}
+
 web_cmake() {
     local src="$1" build="$2"; shift 2
     # The test emulator emcmake picks passes node a flag node 20 refuses;
@@ -30,7 +34,9 @@ web_build_deps() {
         -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
     src="$(ports_unpack_source libsdl2 "$work")"
-    web_cmake "$src" "$work/build-sdl2" \
+    local checks=()
+    [ "$(web_emscripten_version)" = 3.1.6 ] && checks=(-C "$ROOT/tools/ports/web_sdl_checks.cmake")
+    web_cmake "$src" "$work/build-sdl2" "${checks[@]}" \
         -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
     src="$(ports_unpack_source libsdl2-image "$work")"
     local off="" f
