@@ -28,8 +28,11 @@ target_link_libraries(tollavine_platform_sdl PUBLIC tollavine_platform_common to
 
 # Every program: memory that grows, and SDL's web audio, which resumes
 # the page's audio context on the first key or click.
+# (The names, which start with "$", go in a file: no escaping brings a "$"
+# through CMake and ninja to emcc whole.)
+file(WRITE ${CMAKE_BINARY_DIR}/web-audio-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set(WEB_LINK_OPTIONS -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']")
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-audio-functions.json)
 # Programs for node: the machine's own files, exit codes kept, compiled at
 # once (node 20's fetch trips the loader's asynchronous compile).
 set(WEB_NODE_LINK_OPTIONS ${WEB_LINK_OPTIONS} -sNODERAWFS=1 -sEXIT_RUNTIME=1
