@@ -19,8 +19,8 @@ EM_JS(void, mountSaves, (const char* folder), {
         FS.mkdirTree(dir);
         FS.mount(IDBFS, {}, dir);
     } catch (e) {
-        err('tollavine: the browser\'s storage cannot hold the saves (' + e + '); ' +
-            'they last only while the page is open');
+        err("tollavine: the browser's storage cannot hold the saves (" + e + "); " +
+            "they last only while the page is open");
         saves.ready = true;
         return;
     }
@@ -30,8 +30,8 @@ EM_JS(void, mountSaves, (const char* folder), {
         FS.syncfs(false, (e) => {
             saves.busy = false;
             if (e) {
-                err('tollavine: cannot write ' + dir + ' to the browser\'s storage (' + e +
-                    '); the saves last only while the page is open');
+                err("tollavine: cannot write " + dir + " to the browser's storage (" + e +
+                    "); the saves last only while the page is open");
                 if (Module.onSavesFailed) Module.onSavesFailed();
             }
             if (saves.again) { saves.again = false; writeBack(); }
@@ -45,7 +45,7 @@ EM_JS(void, mountSaves, (const char* folder), {
     FS.rename = (from, to) => { rename(from, to); if (inFolder(to)) writeBack(); };
     FS.unlink = (path) => { unlink(path); if (inFolder(path)) writeBack(); };
     FS.syncfs(true, (e) => {
-        if (e) err('tollavine: cannot read the saves from the browser\'s storage (' + e + ')');
+        if (e) err("tollavine: cannot read the saves from the browser's storage (" + e + ")");
         saves.ready = true;
     });
 });

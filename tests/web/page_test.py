@@ -119,8 +119,10 @@ def wait_for_title(driver, references, out, seconds=60):
 
 def press(driver, key):
     canvas = driver.find_element(By.ID, "canvas")
-    ActionChains(driver).move_to_element(canvas).key_down(key, canvas).pause(0.15) \
-        .key_up(key, canvas).perform()
+    ActionChains(driver).move_to_element(canvas).key_down(key, canvas).perform()
+    time.sleep(0.15)
+    # Released wherever the focus is now: the key may have ended the game.
+    ActionChains(driver).key_up(key).perform()
 
 
 def read_gallery(driver):
