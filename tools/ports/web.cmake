@@ -70,7 +70,10 @@ if(TOLLAVINE_TESTS)
   target_link_options(tollavine_tests PRIVATE ${WEB_NODE_LINK_OPTIONS})
   # One node process for the whole program: a process a case would spend
   # most of the time compiling the module again.
-  add_test(NAME web.unit COMMAND tollavine_tests)
+  # Left out: two cases that catch standard error through gtest's
+  # CaptureStderr, which swaps file descriptor 2; emscripten's stderr goes to
+  # node's console past it. What they check runs natively.
+  add_test(NAME web.unit COMMAND tollavine_tests --gtest_filter=-PauseMenuTest.FailedSaveSaysSoAndChangesNothing:SaveRecords.EachFilesFailedWriteIsToldOnceWithItsPathAndWhy)
   set_tests_properties(web.unit PROPERTIES TIMEOUT 600)
   # The recordings replayed by the tool under node give the native tool's
   # trace, byte for byte.
