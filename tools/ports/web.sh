@@ -30,7 +30,7 @@ web_log() { echo "web: $*" >&2; }
 web_tools() {
     ports_install emscripten binaryen nodejs cmake ninja-build ccache dpkg-dev \
         chromium chromium-driver python3-selenium python3-fonttools python3-pil python3-numpy \
-        libgtest-dev g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev \
+        libgtest-dev googletest g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev \
         libsdl2-ttf-dev libfontconfig-dev
 }
 
