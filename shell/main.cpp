@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "shell/game.h"
 
-int main() {
+int main(int, char**) {
     // The records are large (the map grid alone is 40 KB): keep them off the
     // stack.
     auto game = std::make_unique<Game>();

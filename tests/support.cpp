@@ -6,13 +6,12 @@
 #include <sstream>
 
 #include "platform/fake/fake.h"
+#include "platform/files/files.h"
 
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tollavine-test-XXXXXX").string();
-    char* made = ::mkdtemp(pattern.data());
-    path = made ? made : "";
+    path = sysMakeTempFolder("tollavine-test");
 }
 
 TempFolder::~TempFolder() {

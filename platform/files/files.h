@@ -52,6 +52,11 @@ bool filesLocate(const std::string& givenRoot, const std::string& givenDat, std:
 
 bool sysIsDirectory(const std::string& path);
 bool sysIsFile(const std::string& path);
+// The size of a file in bytes; -1 when it is not a file that can be read.
+long long sysFileSize(const std::string& path);
+// The names of the files (not folders) in a folder, in no order; empty
+// when it cannot be read.
+std::vector<std::string> sysFolderFiles(const std::string& path);
 // Makes one folder (its parent exists); `private` keeps it to the player.
 // True when it was made.
 bool sysMakeFolder(const std::string& path, bool privateToPlayer);
@@ -74,3 +79,6 @@ int sysReplaceFile(const std::string& target, const std::string& temp, const cha
                    size_t size, int failAfter);
 // 0 when the file is gone (or was never there).
 int sysRemoveFile(const std::string& path);
+// A new empty folder among the system's temporary files, its name `prefix`
+// and a unique ending, seen by this user only; "" when none can be made.
+std::string sysMakeTempFolder(const std::string& prefix);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/files.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;
@@ -32,9 +33,9 @@ protected:
     SDL_Surface* shot = nullptr;
 
     void SetUp() override {
-        char pattern[] = "/tmp/tollavine_sdl_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        const std::string made = sysMakeTempFolder("tollavine_sdl");
+        ASSERT_FALSE(made.empty());
+        root = made;
         fs::create_directories(root / "bin" / "pic");
         fs::create_directories(root / "bin" / "sound");
         shotFile = (root / "shot.png").string();
