@@ -10,6 +10,11 @@ void setVariable(const char* name, const char* value);
 // The variable the player's data folder is read from.
 extern const char* const kPlayerDataVariable;
 
+// The landmarks of the game's content under root/bin.
+void writeContentLandmarks(const std::string& root);
+// The save folder the game picks for content at root, started from there.
+std::string saveFolderFor(const std::string& root);
+
 // One variable set for a test and put back as it was afterwards.
 struct ScopedVariable {
     std::string name, old;

@@ -19,6 +19,19 @@ ScopedVariable::ScopedVariable(const char* variable, const char* value) : name(v
 
 ScopedVariable::~ScopedVariable() { setVariable(name.c_str(), had ? old.c_str() : nullptr); }
 
+void writeContentLandmarks(const std::string& root) {
+    writeTestFile(root, "bin/m/mapping.txt", "1 2 3\n");
+    writeTestFile(root, "bin/e/events.txt", "0\n");
+    fs::create_directories(fs::u8path(root) / "bin/pic");
+}
+
+std::string saveFolderFor(const std::string& root) {
+    GameFolders f;
+    std::string why;
+    EXPECT_TRUE(locateGameFolders("", "", root, root, &f, &why)) << why;
+    return f.saveFolder;
+}
+
 namespace {
 
 // A temporary tree, with the player's data folder pointed into it for the
@@ -29,11 +42,7 @@ struct FoldersTest : ::testing::Test {
 
     std::string at(const std::string& relative) const { return tree.path + "/" + relative; }
     // The landmarks of the game's content under folder/bin.
-    void content(const std::string& folder) {
-        writeTestFile(tree.path, folder + "/bin/m/mapping.txt", "1 2 3\n");
-        writeTestFile(tree.path, folder + "/bin/e/events.txt", "0\n");
-        fs::create_directories(at(folder + "/bin/pic"));
-    }
+    void content(const std::string& folder) { writeContentLandmarks(at(folder)); }
     GameFolders locate(const std::string& exeDir, const std::string& cwd, bool expectFound = true,
                        std::string* error = nullptr) {
         GameFolders f;

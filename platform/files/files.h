@@ -2,6 +2,7 @@
 // the saves are found, and the write-fault switch of the recording fake.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,10 @@ std::string sysCurrentFolder();
 // The folder under which a player's applications keep their data
 // ($XDG_DATA_HOME or ~/.local/share, %APPDATA%); "" when there is none.
 std::string sysPlayerDataFolder();
+// fopen with a UTF-8 path.
+std::FILE* sysOpenFile(const std::string& path, const char* mode);
 // At most `maxBytes` bytes of the file. 0 when read, 1 when it cannot be
-// opened or read.
+// opened or read. The same on every system (folders.cpp).
 int sysReadFile(const std::string& path, size_t maxBytes, std::string* bytes);
 // Writes `temp` (stopping after `failAfter` bytes as a full disk would,
 // when >= 0), flushes it to the disk and puts it in place of `target` in

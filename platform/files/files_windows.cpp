@@ -171,22 +171,8 @@ std::string sysPlayerDataFolder() {
     return drive || share ? folder : std::string();
 }
 
-int sysReadFile(const std::string& path, size_t maxBytes, std::string* bytes) {
-    FILE* f = _wfopen(wide(path).c_str(), L"rb");
-    if (!f) return 1;
-    std::string out;
-    char buffer[8192];
-    while (out.size() < maxBytes) {
-        const size_t want = std::min(sizeof buffer, maxBytes - out.size());
-        const size_t n = std::fread(buffer, 1, want, f);
-        if (n == 0) break;
-        out.append(buffer, n);
-    }
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return 1;
-    if (bytes) *bytes = std::move(out);
-    return 0;
+std::FILE* sysOpenFile(const std::string& path, const char* mode) {
+    return _wfopen(wide(path).c_str(), wide(mode).c_str());
 }
 
 int sysReplaceFile(const std::string& target, const std::string& temp, const char* data,

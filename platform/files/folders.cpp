@@ -3,7 +3,9 @@
 // are found. The rules are the same on every system; the system calls
 // behind them are in files_posix.cpp or files_windows.cpp.
 #include <cerrno>
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -131,6 +133,24 @@ bool filesLocate(const std::string& givenRoot, const std::string& givenDat, std:
         return false;
     filesConfigure(folders.contentRoot, folders.saveFolder);
     return true;
+}
+
+int sysReadFile(const std::string& path, size_t maxBytes, std::string* bytes) {
+    FILE* f = sysOpenFile(path, "rb");
+    if (!f) return 1;
+    std::string out;
+    char buffer[8192];
+    while (out.size() < maxBytes) {
+        const size_t want = std::min(sizeof buffer, maxBytes - out.size());
+        const size_t n = std::fread(buffer, 1, want, f);
+        if (n == 0) break;
+        out.append(buffer, n);
+    }
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return 1;
+    if (bytes) *bytes = std::move(out);
+    return 0;
 }
 
 void filesConfigure(const std::string& contentRoot, const std::string& datDir) {

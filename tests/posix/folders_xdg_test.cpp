@@ -22,25 +22,12 @@ const char* const kPlayerDataVariable = "XDG_DATA_HOME";
 
 namespace {
 
-void content(const std::string& root) {
-    writeTestFile(root, "bin/m/mapping.txt", "1 2 3\n");
-    writeTestFile(root, "bin/e/events.txt", "0\n");
-    fs::create_directories(root + "/bin/pic");
-}
-
-std::string saveFolderFor(const std::string& root) {
-    GameFolders f;
-    std::string why;
-    EXPECT_TRUE(locateGameFolders("", "", root, root, &f, &why)) << why;
-    return f.saveFolder;
-}
-
 TEST(FoldersXdg, ReadOnlyContentAndTheXdgFallbacks) {
     TempFolder tree;
     const std::string game = tree.path + "/game", data = tree.path + "/data";
     ScopedVariable xdg("XDG_DATA_HOME", data.c_str());
     ScopedVariable home("HOME", (tree.path + "/home").c_str());
-    content(game);
+    writeContentLandmarks(game);
     // A read-only bin/dat, as for a copy owned by another user (root can
     // write anywhere, so only others can see this).
     fs::create_directories(game + "/bin/dat");
@@ -49,7 +36,7 @@ TEST(FoldersXdg, ReadOnlyContentAndTheXdgFallbacks) {
     fs::permissions(game + "/bin/dat", fs::perms::owner_write, fs::perm_options::add);
     // A relative XDG_DATA_HOME is ignored, as the XDG rules say: HOME's.
     writeTestFile(tree.path, "taken/bin/dat", "not a folder");
-    content(tree.path + "/taken");
+    writeContentLandmarks(tree.path + "/taken");
     setVariable("XDG_DATA_HOME", "relative/data");
     EXPECT_EQ(saveFolderFor(tree.path + "/taken"), tree.path + "/home/.local/share/tollavine");
     EXPECT_TRUE(fs::is_directory(tree.path + "/home/.local/share/tollavine"));

@@ -33,22 +33,9 @@ std::string backslashed(std::string path) {
     return path;
 }
 
-void content(const std::string& root) {
-    writeTestFile(root, "bin/m/mapping.txt", "1 2 3\n");
-    writeTestFile(root, "bin/e/events.txt", "0\n");
-    sysMakeFolder(root + "/bin/pic", false);
-}
-
-std::string saveFolderFor(const std::string& root) {
-    GameFolders f;
-    std::string why;
-    EXPECT_TRUE(locateGameFolders("", "", root, root, &f, &why)) << why;
-    return f.saveFolder;
-}
-
 TEST(FoldersWindows, AppDataAsWindowsWritesItAndWhenItCannotBeUsed) {
     TempFolder tree;
-    content(tree.path + "/game");
+    writeContentLandmarks(tree.path + "/game");
     writeTestFile(tree.path, "game/bin/dat", "not a folder");
     // %APPDATA% comes with backslashes; the game's paths use '/'.
     ScopedVariable appData("APPDATA", backslashed(tree.path + "/roaming").c_str());

@@ -85,6 +85,11 @@ windows_wine_prefix() {
         "$(dirname "$WINE")/wineserver" -w
         touch "$WINEPREFIX/.complete"
     fi
+    # A Windows machine has a Japanese face in its Fonts folder; the SDL
+    # backend's tests (content without a face of its own) look there.
+    local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+    mkdir -p "$fonts"
+    [ -f "$fonts/ipag.ttf" ] || cp "$ROOT/bin/font/ipag.ttf" "$fonts/"
 }
 
 step_test() {

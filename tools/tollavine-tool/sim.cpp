@@ -1,6 +1,7 @@
 // `sim`: the real game, headless and unpaced, fed from an input recording.
 #include <cstdio>
 
+#include "platform/files/files.h"
 #include "platform/platform.h"
 #include "shell/game.h"
 #include "tools/tollavine-tool/tool.h"
@@ -67,7 +68,7 @@ int runSim(const ToolArgs& args) {
     std::vector<InputRun> runs;
     if (!inputFile.empty()) {
         std::string text;
-        FILE* f = std::fopen(inputFile.c_str(), "rb");
+        FILE* f = sysOpenFile(inputFile, "rb");
         if (!f) {
             toolError(inputFile, 0, "cannot open the input recording");
             return 1;
