@@ -44,7 +44,7 @@ windows_configure() {
 }
 
 # The programs the zip and the tests need (not the Linux-only ones).
-WINDOWS_TARGETS="tollavine tollavine-tool tollavine_tests tollavine_sdl_tests"
+WINDOWS_TARGETS="${WINDOWS_TARGETS:-tollavine tollavine-tool tollavine_tests tollavine_sdl_tests}"
 
 step_build() {
     windows_require_prefix
