@@ -4,7 +4,7 @@
 # the title (compared with the native game's) and exits 0 on Escape.
 # usage: game_window.sh WINDOWS_GAME_FOLDER NATIVE_GAME BIN OUT_FOLDER
 set -euo pipefail
-windows="$1" native="$2" bin="$3" out="$4"
+windows="$1" native="$2" bin="$(cd "$3" && pwd)" out="$4"
 . "$(dirname "$0")/wine_env.sh"
 for tool in Xvfb xdotool import compare; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
@@ -20,7 +20,7 @@ cleanup() {
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$out/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n 1 "$out/display")"
@@ -57,7 +57,11 @@ run_game() {
         return 1
     fi
     sleep 3  # the title's fade-in
-    import -window root -crop 1024x768+0+0 "$out/$name.png"
+    # The window's inside, at the picture's own size (a screen with room
+    # for it: no scaling), whatever frame the window has.
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -resize '1024x768!' "$out/$name.png"
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     xdotool key --window "$window" Escape
     xdotool key Escape
