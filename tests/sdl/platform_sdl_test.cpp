@@ -64,7 +64,7 @@ protected:
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, alpha));
         const std::string game = std::string("bin/pic/") + name;
-        IMG_SavePNG(s, (root / game).c_str());
+        IMG_SavePNG(s, (root / game).u8string().c_str());
         SDL_FreeSurface(s);
         return game;
     }
@@ -76,7 +76,7 @@ protected:
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
         SDL_FillRect(s, &part, SDL_MapRGBA(s->format, partColour.r, partColour.g, partColour.b, partAlpha));
         const std::string game = std::string("bin/pic/") + name;
-        IMG_SavePNG(s, (root / game).c_str());
+        IMG_SavePNG(s, (root / game).u8string().c_str());
         SDL_FreeSurface(s);
         return game;
     }
@@ -89,7 +89,7 @@ protected:
         std::vector<int16_t> pcm(samples);
         for (int i = 0; i < samples; ++i) pcm[i] = static_cast<int16_t>(2000 * std::sin(i * 0.05));
         const std::string game = std::string("bin/sound/") + name;
-        FILE* f = std::fopen((root / game).c_str(), "wb");
+        FILE* f = sysOpenFile((root / game).u8string(), "wb");
         auto u32 = [f](uint32_t v) { std::fwrite(&v, 4, 1, f); };
         auto u16 = [f](uint16_t v) { std::fwrite(&v, 2, 1, f); };
         const uint32_t bytes = static_cast<uint32_t>(samples * 2);
@@ -218,7 +218,7 @@ TEST_F(SdlPlatformTest, HandlesAreNeverReusedAndBadOnesDrawNothing) {
     EXPECT_EQ(platLoadImage(writePng("wide.png", 65536, 1, {255, 0, 0}).c_str()), -1);
     EXPECT_GT(platLoadImage(writePng("widest.png", 65535, 1, {255, 0, 0}).c_str()), 0);
     fs::path junk = root / "bin" / "pic" / "junk.png";
-    FILE* f = std::fopen(junk.c_str(), "wb");
+    FILE* f = sysOpenFile(junk.u8string(), "wb");
     std::fputs("not a picture", f);
     std::fclose(f);
     EXPECT_EQ(platLoadImage("bin/pic/junk.png"), -1);
@@ -745,7 +745,7 @@ TEST_F(SdlPlatformTest, EffectsOverlapThreeTimesAndTheTrackLoopsAlone) {
 
 TEST_F(SdlPlatformTest, FailedSoundsDoNothing) {
     EXPECT_EQ(platLoadSound("bin/sound/missing.ogg"), -1);
-    FILE* f = std::fopen((root / "bin/sound/junk.ogg").c_str(), "wb");
+    FILE* f = sysOpenFile((root / "bin/sound/junk.ogg").u8string(), "wb");
     std::fputs("OggS but not really", f);
     std::fclose(f);
     EXPECT_EQ(platLoadSound("bin/sound/junk.ogg"), -1);
