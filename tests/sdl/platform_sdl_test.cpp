@@ -282,7 +282,7 @@ TEST_F(SdlPlatformTest, TurnedPicturesAreSdlsOwnPixelForPixel) {
                     SDL_MapRGBA(s->format, Uint8(random()), Uint8(random()), Uint8(random()), alpha);
             }
         const std::string name = "turn" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png";
-        IMG_SavePNG(s, (root / "bin/pic" / name).c_str());
+        IMG_SavePNG(s, (root / "bin/pic" / name).u8string().c_str());
         SDL_FreeSurface(s);
         const int image = platLoadImage(("bin/pic/" + name).c_str());
         ASSERT_GT(image, 0);
@@ -298,7 +298,7 @@ TEST_F(SdlPlatformTest, TurnedPicturesAreSdlsOwnPixelForPixel) {
             SDL_Surface* ref = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
             SDL_FillRect(ref, nullptr, SDL_MapRGB(ref->format, 20, 40, 60));
             SDL_Renderer* r = SDL_CreateSoftwareRenderer(ref);
-            SDL_Surface* loaded = IMG_Load((root / "bin/pic" / name).c_str());
+            SDL_Surface* loaded = IMG_Load((root / "bin/pic" / name).u8string().c_str());
             SDL_Texture* t = SDL_CreateTextureFromSurface(r, loaded);
             SDL_FreeSurface(loaded);
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -346,7 +346,7 @@ TEST_F(SdlPlatformTest, QuadStretchesTheImageIntoTheCorners) {
         SDL_Rect r{(i % 2) * 10, (i / 2) * 10, 10, 10};
         SDL_FillRect(s, &r, SDL_MapRGBA(s->format, quarters[i].r, quarters[i].g, quarters[i].b, 255));
     }
-    IMG_SavePNG(s, (root / "bin/pic/quad.png").c_str());
+    IMG_SavePNG(s, (root / "bin/pic/quad.png").u8string().c_str());
     SDL_FreeSurface(s);
     const int image = platLoadImage("bin/pic/quad.png");
     ASSERT_GT(image, 0);
