@@ -102,8 +102,10 @@ step_test() {
     cmake --build "$BUILD" -j"$JOBS" --target $WINDOWS_TARGETS
     windows_wine_prefix
     local start=$SECONDS code=0
-    # One Wine server for every test, not one started for each.
+    # One Wine server for every test, not one started for each; its helper
+    # processes started here, with no test's output pipe to hold open.
     "$(dirname "$WINE")/wineserver" -p
+    "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
     (cd "$BUILD" && ctest --output-on-failure -j"$JOBS" "$@") || code=$?
     "$(dirname "$WINE")/wineserver" -k || true
     windows_log "tests ran in $((SECONDS - start)) s"
