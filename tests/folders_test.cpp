@@ -5,41 +5,44 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "platform/files/files.h"
+#include "tests/folders_system.h"
 #include "tests/support.h"
 
 namespace fs = std::filesystem;
 
+ScopedVariable::ScopedVariable(const char* variable, const char* value) : name(variable) {
+    if (const char* v = std::getenv(variable)) had = true, old = v;
+    setVariable(variable, value);
+}
+
+ScopedVariable::~ScopedVariable() { setVariable(name.c_str(), had ? old.c_str() : nullptr); }
+
+void writeContentLandmarks(const std::string& root) {
+    writeTestFile(root, "bin/m/mapping.txt", "1 2 3\n");
+    writeTestFile(root, "bin/e/events.txt", "0\n");
+    fs::create_directories(fs::u8path(root) / "bin/pic");
+}
+
+std::string saveFolderFor(const std::string& root) {
+    GameFolders f;
+    std::string why;
+    EXPECT_TRUE(locateGameFolders("", "", root, root, &f, &why)) << why;
+    return f.saveFolder;
+}
+
 namespace {
 
-// A temporary tree, with XDG_DATA_HOME and HOME pointed into it for the
+// A temporary tree, with the player's data folder pointed into it for the
 // test and put back afterwards.
 struct FoldersTest : ::testing::Test {
     TempFolder tree;
-    std::string oldXdg, oldHome;
-    bool hadXdg = false, hadHome = false;
+    ScopedVariable playerData{kPlayerDataVariable, at("data").c_str()};
 
-    FoldersTest() {
-        if (const char* v = std::getenv("XDG_DATA_HOME")) hadXdg = true, oldXdg = v;
-        if (const char* v = std::getenv("HOME")) hadHome = true, oldHome = v;
-        setenv("XDG_DATA_HOME", at("data").c_str(), 1);
-        setenv("HOME", at("home").c_str(), 1);
-    }
-    ~FoldersTest() override {
-        if (hadXdg) setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
-        if (hadHome) setenv("HOME", oldHome.c_str(), 1);
-        else unsetenv("HOME");
-    }
     std::string at(const std::string& relative) const { return tree.path + "/" + relative; }
     // The landmarks of the game's content under folder/bin.
-    void content(const std::string& folder) {
-        writeTestFile(tree.path, folder + "/bin/m/mapping.txt", "1 2 3\n");
-        writeTestFile(tree.path, folder + "/bin/e/events.txt", "0\n");
-        fs::create_directories(at(folder + "/bin/pic"));
-    }
+    void content(const std::string& folder) { writeContentLandmarks(at(folder)); }
     GameFolders locate(const std::string& exeDir, const std::string& cwd, bool expectFound = true,
                        std::string* error = nullptr) {
         GameFolders f;
@@ -105,27 +108,10 @@ TEST_F(FoldersTest, ContentThatCannotTakeSavesSendsThemToThePlayersFolder) {
     content("game");
     // bin/dat is taken by a file: no folder can be made there (for root too).
     writeTestFile(tree.path, "game/bin/dat", "not a folder");
-    GameFolders f = locate(at("game"), at("game"));
+    const GameFolders f = locate(at("game"), at("game"));
     EXPECT_EQ(f.saveFolder, at("data/tollavine"));
-    // A read-only bin/dat, as for a copy owned by another user (root can
-    // write anywhere, so only others can see this).
-    content("other");
-    fs::create_directories(at("other/bin/dat"));
-    fs::permissions(at("other/bin/dat"), fs::perms::owner_write, fs::perm_options::remove);
-    if (geteuid() != 0) {
-        EXPECT_EQ(locate(at("other"), at("other")).saveFolder, at("data/tollavine"));
-    }
-    fs::permissions(at("other/bin/dat"), fs::perms::owner_write, fs::perm_options::add);
-    // A relative XDG_DATA_HOME is ignored, as the XDG rules say: HOME's.
-    setenv("XDG_DATA_HOME", "relative/data", 1);
-    f = locate(at("game"), at("game"));
-    EXPECT_EQ(f.saveFolder, at("home/.local/share/tollavine"));
-    EXPECT_TRUE(fs::is_directory(at("home/.local/share/tollavine")));
-    // No folder at all: bin/dat still, whose writes fail and say so.
-    unsetenv("XDG_DATA_HOME");
-    unsetenv("HOME");
-    f = locate(at("game"), at("game"));
-    EXPECT_EQ(f.saveFolder, at("game/bin/dat"));
+    EXPECT_TRUE(fs::is_directory(at("data/tollavine")));
+    // Each system's own fallbacks are in tests/posix and tests/windows.
 }
 
 // The player's folder cannot be made (XDG_DATA_HOME names a file, say):

@@ -6,29 +6,28 @@
 #include <sstream>
 
 #include "platform/fake/fake.h"
+#include "platform/files/files.h"
 
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tollavine-test-XXXXXX").string();
-    char* made = ::mkdtemp(pattern.data());
-    path = made ? made : "";
+    path = sysMakeTempFolder("tollavine-test");
 }
 
 TempFolder::~TempFolder() {
     std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
+    if (!path.empty()) fs::remove_all(fs::u8path(path), ignored);
 }
 
 void writeTestFile(const std::string& root, const std::string& relative, const std::string& bytes) {
-    fs::path file = fs::path(root) / relative;
+    fs::path file = fs::u8path(root) / fs::u8path(relative);
     fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string readTestFile(const std::string& root, const std::string& relative, bool* exists) {
-    std::ifstream in(fs::path(root) / relative, std::ios::binary);
+    std::ifstream in(fs::u8path(root) / fs::u8path(relative), std::ios::binary);
     if (exists) *exists = static_cast<bool>(in);
     if (!in) return "";
     std::ostringstream out;

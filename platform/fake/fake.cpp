@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <deque>
 #include <map>
-#include <sys/stat.h>
 
 #include "platform/fake/fake.h"
 #include "platform/files/files.h"
@@ -56,8 +55,7 @@ FakeCall& recordImage(FakeOp op, int image) {
 }
 
 bool fileExists(const char* path) {
-    struct stat st;
-    return ::stat(platResolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return sysIsFile(platResolvePath(path));
 }
 
 }  // namespace

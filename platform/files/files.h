@@ -2,6 +2,7 @@
 // the saves are found, and the write-fault switch of the recording fake.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,11 @@ bool filesLocate(const std::string& givenRoot, const std::string& givenDat, std:
 
 bool sysIsDirectory(const std::string& path);
 bool sysIsFile(const std::string& path);
+// The size of a file in bytes; -1 when it is not a file that can be read.
+long long sysFileSize(const std::string& path);
+// The names of the files (not folders) in a folder, in no order; empty
+// when it cannot be read.
+std::vector<std::string> sysFolderFiles(const std::string& path);
 // Makes one folder (its parent exists); `private` keeps it to the player.
 // True when it was made.
 bool sysMakeFolder(const std::string& path, bool privateToPlayer);
@@ -92,6 +98,8 @@ std::string sysCurrentFolder();
 // The folder under which a player's applications keep their data
 // ($XDG_DATA_HOME or ~/.local/share, %APPDATA%); "" when there is none.
 std::string sysPlayerDataFolder();
+// fopen with a UTF-8 path.
+std::FILE* sysOpenFile(const std::string& path, const char* mode);
 // At most `maxBytes` bytes of the file. 0 when read, 1 when it cannot be
 // opened or read, or is no plain file (a FIFO, a device, a folder: never
 // waited on, never read without end).
@@ -104,3 +112,6 @@ int sysReplaceFile(const std::string& target, const std::string& temp, const cha
                    size_t size, int failAfter);
 // 0 when the file is gone (or was never there).
 int sysRemoveFile(const std::string& path);
+// A new empty folder among the system's temporary files, its name `prefix`
+// and a unique ending, seen by this user only; "" when none can be made.
+std::string sysMakeTempFolder(const std::string& prefix);

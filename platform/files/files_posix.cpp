@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -49,6 +50,22 @@ bool sysIsDirectory(const std::string& path) {
 bool sysIsFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+long long sysFileSize(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
+std::vector<std::string> sysFolderFiles(const std::string& path) {
+    std::vector<std::string> names;
+    DIR* d = ::opendir(path.c_str());
+    if (!d) return names;
+    while (dirent* e = ::readdir(d))
+        if (sysIsFile(path + "/" + e->d_name)) names.push_back(e->d_name);
+    ::closedir(d);
+    return names;
 }
 
 bool sysMakeFolder(const std::string& path, bool privateToPlayer) {
@@ -112,6 +129,10 @@ int sysReadFile(const std::string& path, size_t maxBytes, std::string* bytes) {
     return 0;
 }
 
+std::FILE* sysOpenFile(const std::string& path, const char* mode) {
+    return std::fopen(path.c_str(), mode);
+}
+
 int sysReplaceFile(const std::string& target, const std::string& temp, const char* data,
                    size_t size, int failAfter) {
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -142,6 +163,14 @@ int sysReplaceFile(const std::string& target, const std::string& temp, const cha
         ::close(dir);
     }
     return 0;
+}
+
+std::string sysMakeTempFolder(const std::string& prefix) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = tmp && tmp[0] == '/' ? tmp : "/tmp";
+    if (pattern.back() != '/') pattern += '/';
+    pattern += prefix + "-XXXXXX";
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
 int sysRemoveFile(const std::string& path) {

@@ -3,6 +3,7 @@
 // are found. The rules are the same on every system; the system calls
 // behind them are in files_posix.cpp or files_windows.cpp.
 #include <cerrno>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

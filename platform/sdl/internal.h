@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/view.h"
@@ -124,6 +125,12 @@ void textShutdown();
 // The string in the font, fill over edge, as a new surface the caller
 // frees; nullptr for an unknown font, an empty string or a failure.
 SDL_Surface* renderTextSurface(int font, const char* sjis, uint32_t colour, uint32_t edgeColour);
+
+// The machine's own faces, best for Japanese first, as (file, index in the
+// file): faces_fontconfig.cpp, or the Windows Fonts folder. Asked only when
+// the content ships no face; systemFacesDone at shutdown.
+std::vector<std::pair<std::string, long>> systemFaces();
+void systemFacesDone();
 
 // Sound (sound.cpp): false without an audio device, which a player's
 // run (not a headless one) tells in one line on standard error.

@@ -9,11 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <dlfcn.h>
 #include <map>
 #include <string>
-#include <sys/stat.h>
 
+#include "platform/files/files.h"
 #include "platform/platform.h"
 #include "platform/levels.h"
 #include "platform/sdl/internal.h"
@@ -44,12 +43,6 @@ SoundState gSound;
 // Handles run on across shutdown and init, so a stale value never names a
 // new sound.
 int gNextSound = 1;
-
-long fileSize(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-    return static_cast<long>(st.st_size);
-}
 
 Sound* liveSound(int sound) {
     if (sound <= 0) return nullptr;
@@ -114,12 +107,13 @@ using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
 void quietAlsa(bool quiet) {
     const char* driver = SDL_GetCurrentAudioDriver();
     if (!driver || std::strcmp(driver, "alsa") != 0) return;
-    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    // SDL has it open already: this only takes another reference.
+    void* alsa = SDL_LoadObject("libasound.so.2");
     if (!alsa) return;
     auto setHandler = reinterpret_cast<SetAlsaErrorHandler>(
-        dlsym(alsa, "snd_lib_error_set_handler"));
+        SDL_LoadFunction(alsa, "snd_lib_error_set_handler"));
     if (setHandler) setHandler(quiet ? ignoreAlsaError : nullptr);
-    dlclose(alsa);
+    SDL_UnloadObject(alsa);
 }
 
 bool openAudio() {
@@ -162,7 +156,7 @@ int platLoadSound(const char* path) {
     if (!path || gNextSound == INT_MAX || quitSignalled()) return -1;
     Sound s;
     s.file = platResolvePath(path);
-    const long size = fileSize(s.file);
+    const long long size = sysFileSize(s.file);
     if (size < 0) {
         platReportContent(path, "is missing or cannot be read; it is not played");
         return -1;

@@ -1,22 +1,21 @@
-// Text: the game's face (one shipped in bin/font, else fontconfig's best
+// Text: the game's face (one shipped in bin/font, else the system's best
 // Japanese face), Shift-JIS strings rendered fill over a dark edge, a
 // little heavier than the face's regular weight, cut to what the screen
 // can show, and a cache of the rendered strings (bounded in entries and
 // bytes) so a line costs one rendering, not one a frame.
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
-#include <dirent.h>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/files/files.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "platform/text_cache.h"
@@ -37,7 +36,6 @@ struct TextState {
     std::map<int, Font> fonts;
     TextCache textCache;
     bool faceSearched = false;
-    bool fontconfigUsed = false;
     std::string facePath;
     long faceIndex = 0;
 };
@@ -58,49 +56,11 @@ bool hasFontExtension(const std::string& name) {
 std::string contentFace() {
     const std::string dir = platResolvePath("bin/font");
     std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (hasFontExtension(e->d_name)) names.push_back(e->d_name);
-        ::closedir(d);
-    }
+    for (std::string& name : sysFolderFiles(dir))
+        if (hasFontExtension(name)) names.push_back(std::move(name));
     if (names.empty()) return "";
     std::sort(names.begin(), names.end());
     return dir + "/" + names.front();
-}
-
-// The machine's faces, best for Japanese first; fontconfig falls back to
-// whatever face it has when none covers Japanese.
-std::vector<std::pair<std::string, long>> systemFaces() {
-    std::vector<std::pair<std::string, long>> faces;
-    if (!FcInit()) return faces;
-    gText.fontconfigUsed = true;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
-    if (!pattern) return faces;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* file = nullptr;
-        int index = 0;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-            FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            faces.emplace_back(reinterpret_cast<const char*>(file), index);
-        }
-        FcPatternDestroy(match);
-    }
-    if (FcFontSet* set = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result)) {
-        for (int i = 0; i < set->nfont && faces.size() < 16; ++i) {
-            FcChar8* file = nullptr;
-            int index = 0;
-            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file)
-                continue;
-            FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
-            faces.emplace_back(reinterpret_cast<const char*>(file), index);
-        }
-        FcFontSetDestroy(set);
-    }
-    FcPatternDestroy(pattern);
-    return faces;
 }
 
 // Neither the shipped face nor a system face with Japanese characters
@@ -278,7 +238,7 @@ void textShutdown() {
     for (auto& [handle, f] : gText.fonts) closeFont(f);
     gText.fonts.clear();
     if (gText.ready) TTF_Quit();
-    if (gText.fontconfigUsed) FcFini();
+    systemFacesDone();
     gText = TextState{};
 }
 

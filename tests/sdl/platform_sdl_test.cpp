@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/files.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;
@@ -35,9 +36,9 @@ protected:
     SDL_Surface* shot = nullptr;
 
     void SetUp() override {
-        char pattern[] = "/tmp/tollavine_sdl_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        const std::string made = sysMakeTempFolder("tollavine_sdl");
+        ASSERT_FALSE(made.empty());
+        root = made;
         fs::create_directories(root / "bin" / "pic");
         fs::create_directories(root / "bin" / "sound");
         shotFile = (root / "shot.png").string();
@@ -66,7 +67,7 @@ protected:
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, alpha));
         const std::string game = std::string("bin/pic/") + name;
-        IMG_SavePNG(s, (root / game).c_str());
+        IMG_SavePNG(s, (root / game).u8string().c_str());
         SDL_FreeSurface(s);
         return game;
     }
@@ -78,7 +79,7 @@ protected:
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
         SDL_FillRect(s, &part, SDL_MapRGBA(s->format, partColour.r, partColour.g, partColour.b, partAlpha));
         const std::string game = std::string("bin/pic/") + name;
-        IMG_SavePNG(s, (root / game).c_str());
+        IMG_SavePNG(s, (root / game).u8string().c_str());
         SDL_FreeSurface(s);
         return game;
     }
@@ -91,7 +92,7 @@ protected:
         std::vector<int16_t> pcm(samples);
         for (int i = 0; i < samples; ++i) pcm[i] = static_cast<int16_t>(2000 * std::sin(i * 0.05));
         const std::string game = std::string("bin/sound/") + name;
-        FILE* f = std::fopen((root / game).c_str(), "wb");
+        FILE* f = sysOpenFile((root / game).u8string(), "wb");
         auto u32 = [f](uint32_t v) { std::fwrite(&v, 4, 1, f); };
         auto u16 = [f](uint16_t v) { std::fwrite(&v, 2, 1, f); };
         const uint32_t bytes = static_cast<uint32_t>(samples * 2);
@@ -284,7 +285,7 @@ TEST_F(SdlPlatformTest, HandlesAreNeverReusedAndBadOnesDrawNothing) {
     EXPECT_EQ(platLoadImage(writePng("wide.png", 65536, 1, {255, 0, 0}).c_str()), -1);
     EXPECT_GT(platLoadImage(writePng("widest.png", 65535, 1, {255, 0, 0}).c_str()), 0);
     fs::path junk = root / "bin" / "pic" / "junk.png";
-    FILE* f = std::fopen(junk.c_str(), "wb");
+    FILE* f = sysOpenFile(junk.u8string(), "wb");
     std::fputs("not a picture", f);
     std::fclose(f);
     EXPECT_EQ(platLoadImage("bin/pic/junk.png"), -1);
@@ -437,7 +438,7 @@ TEST_F(SdlPlatformTest, TurnedPicturesAreSdlsOwnPixelForPixel) {
                     SDL_MapRGBA(s->format, Uint8(random()), Uint8(random()), Uint8(random()), alpha);
             }
         const std::string name = "turn" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png";
-        IMG_SavePNG(s, (root / "bin/pic" / name).c_str());
+        IMG_SavePNG(s, (root / "bin/pic" / name).u8string().c_str());
         SDL_FreeSurface(s);
         const int image = platLoadImage(("bin/pic/" + name).c_str());
         ASSERT_GT(image, 0);
@@ -453,7 +454,7 @@ TEST_F(SdlPlatformTest, TurnedPicturesAreSdlsOwnPixelForPixel) {
             SDL_Surface* ref = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
             SDL_FillRect(ref, nullptr, SDL_MapRGB(ref->format, 20, 40, 60));
             SDL_Renderer* r = SDL_CreateSoftwareRenderer(ref);
-            SDL_Surface* loaded = IMG_Load((root / "bin/pic" / name).c_str());
+            SDL_Surface* loaded = IMG_Load((root / "bin/pic" / name).u8string().c_str());
             SDL_Texture* t = SDL_CreateTextureFromSurface(r, loaded);
             SDL_FreeSurface(loaded);
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -501,7 +502,7 @@ TEST_F(SdlPlatformTest, QuadStretchesTheImageIntoTheCorners) {
         SDL_Rect r{(i % 2) * 10, (i / 2) * 10, 10, 10};
         SDL_FillRect(s, &r, SDL_MapRGBA(s->format, quarters[i].r, quarters[i].g, quarters[i].b, 255));
     }
-    IMG_SavePNG(s, (root / "bin/pic/quad.png").c_str());
+    IMG_SavePNG(s, (root / "bin/pic/quad.png").u8string().c_str());
     SDL_FreeSurface(s);
     const int image = platLoadImage("bin/pic/quad.png");
     ASSERT_GT(image, 0);
@@ -900,7 +901,7 @@ TEST_F(SdlPlatformTest, EffectsOverlapThreeTimesAndTheTrackLoopsAlone) {
 
 TEST_F(SdlPlatformTest, FailedSoundsDoNothing) {
     EXPECT_EQ(platLoadSound("bin/sound/missing.ogg"), -1);
-    FILE* f = std::fopen((root / "bin/sound/junk.ogg").c_str(), "wb");
+    FILE* f = sysOpenFile((root / "bin/sound/junk.ogg").u8string(), "wb");
     std::fputs("OggS but not really", f);
     std::fclose(f);
     EXPECT_EQ(platLoadSound("bin/sound/junk.ogg"), -1);

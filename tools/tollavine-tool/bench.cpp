@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -62,11 +63,12 @@ const BenchScene kScenes[] = {
     {"gameover", kOutOfAir, "1 z\n3 -\n1 z\n3 -", "1 -"},
 };
 
+// A stream opens the path as the system names it (UTF-16 on Windows).
 bool writeRecord(const fs::path& file, const void* data, size_t size) {
-    FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    return static_cast<bool>(out);
 }
 
 bool writeSaves(const fs::path& dat, SaveSet set) {
@@ -142,7 +144,7 @@ int enterScene(HeadlessRun& run, const BenchScene& sc, const std::string& binDir
     const double start = threadCpuMs(), wallStart = wallMs();
     if (startHeadless(run, binDir, "", 1, "tollavine-tool bench") != 0) return 1;
     // Boot reads the saves on the first frame.
-    if (!writeSaves(run.tempDat, sc.saves)) {
+    if (!writeSaves(fs::u8path(run.tempDat), sc.saves)) {
         std::fprintf(stderr, "tollavine-tool bench: cannot write the save files\n");
         return 1;
     }

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
+#include "platform/files/files.h"
 #include "platform/platform.h"
 #include "tools/tollavine-tool/tool.h"
 
@@ -14,12 +14,12 @@ namespace fs = std::filesystem;
 std::string defaultBinDir() {
     // Where the game itself would look, the installed copy included.
     const std::string root = platFindContentRoot();
-    return root.empty() ? std::string("bin") : (fs::path(root) / "bin").string();
+    return root.empty() ? std::string("bin") : (fs::u8path(root) / "bin").string();
 }
 
 std::string shownDefaultBin(const std::string& binDir) {
     std::error_code ec;
-    const fs::path real = fs::weakly_canonical(binDir, ec);
+    const fs::path real = fs::weakly_canonical(fs::u8path(binDir), ec);
     if (ec) return binDir;
     const fs::path here = fs::current_path(ec);
     if (!ec) {
@@ -42,23 +42,23 @@ std::string gLinkFolder;
 
 void removeLinkFolder() {
     std::error_code ec;
-    if (!gLinkFolder.empty()) fs::remove_all(gLinkFolder, ec);
+    if (!gLinkFolder.empty()) fs::remove_all(fs::u8path(gLinkFolder), ec);
 }
 
 }  // namespace
 
 std::string contentRootFor(const std::string& binDir) {
     std::error_code ec;
-    fs::path bin = fs::absolute(binDir, ec);
+    fs::path bin = fs::absolute(fs::u8path(binDir), ec);
     while (!bin.empty() && bin.filename().empty()) bin = bin.parent_path();  // trailing slash
     if (bin.filename() == "bin") return bin.parent_path().string();
     if (gLinkFolder.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "tollavine-bin-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) return bin.parent_path().string();
-        gLinkFolder = pattern;
+        const std::string made = sysMakeTempFolder("tollavine-bin");
+        if (made.empty()) return bin.parent_path().string();
+        gLinkFolder = made;
         std::atexit(removeLinkFolder);
     }
-    fs::create_directory_symlink(bin, fs::path(gLinkFolder) / "bin", ec);
+    fs::create_directory_symlink(bin, fs::u8path(gLinkFolder) / "bin", ec);
     return gLinkFolder;
 }
 

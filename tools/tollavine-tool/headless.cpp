@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
-#include <unistd.h>
 
+#include "platform/files/files.h"
 #include "platform/platform.h"
 #include "shell/game.h"
 #include "tools/tollavine-tool/tool.h"
@@ -142,13 +142,13 @@ int startHeadless(HeadlessRun& run, const std::string& binDir, const std::string
     // temporary folder that is removed at the end.
     std::string dat = datDir;
     if (dat.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "tollavine-dat-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
+        const std::string made = sysMakeTempFolder("tollavine-dat");
+        if (made.empty()) {
             std::fprintf(stderr, "%s: cannot make a temporary save folder\n", who);
             return 1;
         }
-        run.tempDat = dat = pattern;
-    } else if (!fs::is_directory(dat)) {
+        run.tempDat = dat = made;
+    } else if (!fs::is_directory(fs::u8path(dat))) {
         toolError(dat, 0, "not a folder");
         return 1;
     }
@@ -184,7 +184,7 @@ int startHeadless(HeadlessRun& run, const std::string& binDir, const std::string
                      platStartError());
         run.game.reset();
         platSetRandomTape(nullptr);
-        if (!run.tempDat.empty()) fs::remove_all(run.tempDat);
+        if (!run.tempDat.empty()) fs::remove_all(fs::u8path(run.tempDat));
         run.tempDat.clear();
         return 1;
     }
@@ -215,6 +215,6 @@ void stopHeadless(HeadlessRun& run) {
     if (run.game) shutDown(*run.game);
     platShutdown();
     run.game.reset();
-    if (!run.tempDat.empty()) fs::remove_all(run.tempDat);
+    if (!run.tempDat.empty()) fs::remove_all(fs::u8path(run.tempDat));
     run.tempDat.clear();
 }

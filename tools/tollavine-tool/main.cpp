@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         args.binDir = defaultBinDir();
         args.shownBin = shownDefaultBin(args.binDir);
     }
-    if (!fs::is_directory(args.binDir)) {
+    if (!fs::is_directory(fs::u8path(args.binDir))) {
         if (!commandHelp(command)) return unknownCommand(command);
         toolError(args.shownBin, 0, "not a folder");
         return 1;

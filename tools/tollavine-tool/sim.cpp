@@ -1,6 +1,7 @@
 // `sim`: the real game, headless and unpaced, fed from an input recording.
 #include <cstdio>
 
+#include "platform/files/files.h"
 #include "platform/platform.h"
 #include "shell/game.h"
 #include "tools/tollavine-tool/tool.h"
@@ -56,7 +57,7 @@ int closeTrace(TraceOutput& t, const char* what) {
 
 // The whole file, or false after saying that the `what` cannot be opened.
 bool readInputFile(const std::string& file, const char* what, std::string* text) {
-    FILE* f = std::fopen(file.c_str(), "rb");
+    FILE* f = sysOpenFile(file, "rb");
     bool failed = f == nullptr;
     if (f) {
         char buffer[4096];

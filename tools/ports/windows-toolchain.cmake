@@ -1,0 +1,31 @@
+# Cross-building for 64-bit Windows with Debian's mingw-w64 (posix threads),
+# against the dependency prefix that windows.sh builds (TOLLAVINE_WINDOWS_PREFIX).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(TOLLAVINE_MINGW x86_64-w64-mingw32)
+
+set(CMAKE_C_COMPILER ${TOLLAVINE_MINGW}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TOLLAVINE_MINGW}-g++-posix)
+set(CMAKE_RC_COMPILER ${TOLLAVINE_MINGW}-windres)
+
+if(NOT TOLLAVINE_WINDOWS_PREFIX AND DEFINED ENV{TOLLAVINE_WINDOWS_PREFIX})
+  set(TOLLAVINE_WINDOWS_PREFIX $ENV{TOLLAVINE_WINDOWS_PREFIX})
+endif()
+set(CMAKE_FIND_ROOT_PATH /usr/${TOLLAVINE_MINGW} ${TOLLAVINE_WINDOWS_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# pkg-config reads only the prefix's .pc files, never the build machine's.
+if(TOLLAVINE_WINDOWS_PREFIX)
+  set(ENV{PKG_CONFIG_LIBDIR} ${TOLLAVINE_WINDOWS_PREFIX}/lib/pkgconfig)
+  set(ENV{PKG_CONFIG_PATH} "")
+  set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+endif()
+
+# Tests and discovery run the Windows programs through Wine.
+find_program(TOLLAVINE_WINE64 wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+if(TOLLAVINE_WINE64)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${TOLLAVINE_WINE64})
+endif()
