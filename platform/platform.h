@@ -117,6 +117,10 @@ int platLoadImage(const char* path);
 void platDeleteImage(int image);
 // Size of a loaded image; 0 (and 0, 0) for an invalid handle.
 int platImageSize(int image, int* width, int* height);
+// A picture is known by its header at load and decoded when first drawn (or
+// ahead of that); this decodes it now. 0 when it decoded; -1 when it does
+// not (said on standard error), the handle then gone.
+int platDecodeImage(int image);
 
 // Blend state for everything drawn until it is set again:
 // mode 0 plain drawing, mode 1 alpha blending with alpha 0..255.

@@ -199,6 +199,8 @@ int platImageSize(int image, int* width, int* height) {
     return live ? 0 : -1;
 }
 
+int platDecodeImage(int image) { return state().images.count(image) != 0 ? 0 : -1; }
+
 void platSetBlendMode(int mode, int alpha) {
     state().blendMode = mode;
     state().blendAlpha = alpha;

@@ -119,6 +119,8 @@ int platImageSize(int image, int* width, int* height) {
     return img ? 0 : -1;
 }
 
+int platDecodeImage(int image) { return readyImage(image) ? 0 : -1; }
+
 void platSetBlendMode(int mode, int alpha) {
     gVideo.blendMode = mode;
     gVideo.blendAlpha = alpha;

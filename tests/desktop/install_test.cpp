@@ -312,8 +312,9 @@ TEST_F(DesktopProgramTest, FullscreenAndWindowedHoldForTheRunAndLeaveTheRemember
         const char* remembered;
         bool fullscreen;  // what the window must be
     };
-    for (const Run& run : {Run{"--fullscreen", "width 800\nheight 600\nfullscreen 0\ndisplay 0\n", true},
-                           Run{"--windowed", "width 800\nheight 600\nfullscreen 1\ndisplay 0\n", false}}) {
+    // The language chosen before is kept beside them.
+    for (const Run& run : {Run{"--fullscreen", "width 800\nheight 600\nfullscreen 0\ndisplay 0\nlanguage ja\n", true},
+                           Run{"--windowed", "width 800\nheight 600\nfullscreen 1\ndisplay 0\nlanguage ja\n", false}}) {
         SCOPED_TRACE(run.option);
         fs::create_directories(settings.parent_path());
         { std::ofstream(settings) << run.remembered; }

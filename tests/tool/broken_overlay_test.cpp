@@ -88,7 +88,9 @@ TEST(BrokenOverlay, CheckNamesEachMistakeInTheOverlayFile) {
         {"a picture that does not decode", pictureThatDoesNotDecode, 1,
          {"BIN/lang/en/pic/sys/winbtn01.png: error: image does not decode as PNG; the game "
           "shows BIN/pic/sys/winbtn01.png in its place",
-          "1 error, 0 warnings"}},
+          // and by its header, as every .png of the content is read
+          "BIN/lang/en/pic/sys/winbtn01.png: error: image is not a PNG",
+          "2 errors, 0 warnings"}},
         {"a script a page short", scriptAPageShort, 1,
          {"BIN/lang/en/e/7.txt: error: script has 2 pages, but BIN/e/7.txt has 3: a scene must "
           "have the same pages in every language",

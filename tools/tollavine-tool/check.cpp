@@ -255,7 +255,8 @@ void checkPicture(CheckReport& report, const char* path) {
         return;
     }
     const int handle = platLoadImage(path);
-    if (handle == -1) report.error(path, 0, "image is damaged (it does not decode as PNG)");
+    if (handle == -1 || platDecodeImage(handle) != 0)
+        report.error(path, 0, "image is damaged (it does not decode as PNG)");
     platDeleteImage(handle);
 }
 

@@ -31,8 +31,9 @@ int scriptEvent(const std::string& relative) {
 }
 
 void comparePictures(CheckReport& report, const std::string& overlay, const std::string& base) {
-    const int o = platLoadImage(overlay.c_str());
+    int o = platLoadImage(overlay.c_str());
     const int b = platLoadImage(base.c_str());
+    if (o != -1 && platDecodeImage(o) != 0) o = -1;
     int ow = 0, oh = 0, bw = 0, bh = 0;
     if (o == -1) {
         report.error(overlay, 0, "image does not decode as PNG; the game shows " +
