@@ -10,20 +10,20 @@ if(NOT EXISTS "${WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "WEB_PREFIX must name the libraries' prefix: run tools/ports/web.sh deps")
 endif()
 
-# fontconfig's declarations, for text.cpp; its calls are no_fontconfig.cpp's.
-file(COPY /usr/include/fontconfig DESTINATION ${CMAKE_BINARY_DIR}/web-include)
-
 add_library(tollavine_web_libs INTERFACE)
 target_include_directories(tollavine_web_libs INTERFACE ${WEB_PREFIX}/include/SDL2
-  ${WEB_PREFIX}/include ${CMAKE_BINARY_DIR}/web-include)
+  ${WEB_PREFIX}/include)
 target_link_libraries(tollavine_web_libs INTERFACE ${WEB_PREFIX}/lib/libSDL2_ttf.a
   ${WEB_PREFIX}/lib/libSDL2_mixer.a ${WEB_PREFIX}/lib/libSDL2_image.a
   ${WEB_PREFIX}/lib/libfreetype.a ${WEB_PREFIX}/lib/libSDL2.a)
 
+# The page's own window, faces (the content's face alone) and decoding (at
+# the first draw: the page has one thread) in place of the desktop's.
 file(GLOB WEB_SDL_SOURCES CONFIGURE_DEPENDS platform/sdl/*.cpp)
-list(FILTER WEB_SDL_SOURCES EXCLUDE REGEX ".*/platform/sdl/desktop\\.cpp$")
+list(FILTER WEB_SDL_SOURCES EXCLUDE REGEX
+  ".*/platform/sdl/(desktop|decode_thread|faces_[a-z]+)\\.cpp$")
 add_library(tollavine_platform_sdl STATIC ${WEB_SDL_SOURCES} platform/web/desktop.cpp
-  platform/web/no_fontconfig.cpp)
+  platform/web/faces.cpp platform/web/decode_at_draw.cpp)
 target_link_libraries(tollavine_platform_sdl PUBLIC tollavine_platform_common tollavine_web_libs)
 
 # Every program: memory that grows, and SDL's web audio, which resumes
