@@ -64,7 +64,8 @@ if(TOLLAVINE_TESTS)
   # GoogleTest from Debian's sources (libgtest-dev ships them), built here.
   add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   file(GLOB TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
-  add_executable(tollavine_tests ${TEST_SOURCES})
+  # The folder tests' system half is the POSIX one: emscripten's C library.
+  add_executable(tollavine_tests ${TEST_SOURCES} ${TOLLAVINE_SYSTEM_TESTS})
   target_link_libraries(tollavine_tests PRIVATE tollavine_game tollavine_platform_fake gtest gtest_main)
   target_compile_definitions(tollavine_tests PRIVATE TOLLAVINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_options(tollavine_tests PRIVATE ${WEB_NODE_LINK_OPTIONS})
