@@ -71,10 +71,18 @@ if(TOLLAVINE_TESTS)
   target_link_options(tollavine_tests PRIVATE ${WEB_NODE_LINK_OPTIONS})
   # One node process for the whole program: a process a case would spend
   # most of the time compiling the module again.
-  # Left out: two cases that catch standard error through gtest's
+  # Left out: the cases that catch standard error through gtest's
   # CaptureStderr, which swaps file descriptor 2; emscripten's stderr goes to
-  # node's console past it. What they check runs natively.
-  add_test(NAME web.unit COMMAND tollavine_tests --gtest_filter=-PauseMenuTest.FailedSaveSaysSoAndChangesNothing:SaveRecords.EachFilesFailedWriteIsToldOnceWithItsPathAndWhy)
+  # node's console past it (one of them also reads a FIFO, which node's file
+  # system does not make). What they check runs natively.
+  set(WEB_UNIT_LEFT_OUT PauseMenuTest.FailedSaveSaysSoAndChangesNothing
+    SaveRecords.EachFilesFailedWriteIsToldOnceWithItsPathAndWhy
+    SaveRecords.EndlessOrBlockingFilesAreReadNoFurtherThanTheRecord
+    SaveRecords.WrongSizedFilesAreSaidOnceAndAMissingContinueExplained
+    ContentReportsTest.EachFallBackIsSaidOnceNamingTheFile
+    LanguageTest.ABrokenOverlayFileGivesWayToTheContentsOwnWithOneLine)
+  string(REPLACE ";" ":" WEB_UNIT_LEFT_OUT "${WEB_UNIT_LEFT_OUT}")
+  add_test(NAME web.unit COMMAND tollavine_tests --gtest_filter=-${WEB_UNIT_LEFT_OUT})
   set_tests_properties(web.unit PROPERTIES TIMEOUT 600)
   # The recordings replayed by the tool under node give the native tool's
   # trace, byte for byte.
