@@ -1,51 +1,17 @@
 // Pictures from their files: the one function every picture is decoded
-// through, and the decoder on a second thread. Start-up loads every
-// picture the game has; the title needs a few of them. A picture loaded is
-// known by its size at once (the PNG's header) and decoded on the second
-// thread in the order loaded; the first draw that needs it takes it from
-// there, or decodes it itself when the thread has not come to it yet, so
-// the first frame waits for its own pictures alone.
+// through, and a picture made ready to draw. When they are decoded is
+// decode_thread.cpp's (the page's: platform/web/decode_at_draw.cpp).
 #include <SDL.h>
 #include <SDL_image.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
-#include <condition_variable>
-#include <cstdio>
-#include <cstring>
-#include <deque>
-#include <map>
-#include <mutex>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "platform/sdl/internal.h"
 
-namespace {
+SDL_Surface* decodePicture(const std::string& file) { return IMG_Load(file.c_str()); }
 
-enum JobState { kQueued, kDecoding, kDone };
-
-struct Job {
-    std::string file;
-    bool pack = false;  // packed for the compositor where it draws
-    JobState state = kQueued;
-    DecodedPicture result;
-};
-
-struct Decoder {
-    std::mutex lock;
-    std::condition_variable changed;
-    std::map<int, Job> jobs;
-    std::deque<int> queue;
-    std::thread worker;
-    bool stopping = false;
-    int next = 1;
-};
-
-Decoder gDecoder;
-
-DecodedPicture decodeJob(const std::string& file, bool pack, std::vector<uint32_t>* packing) {
+DecodedPicture decodeNow(const std::string& file, bool pack, std::vector<uint32_t>* packing) {
     DecodedPicture out;
     SDL_Surface* s = decodePicture(file);
     if (!s) {
@@ -63,119 +29,11 @@ DecodedPicture decodeJob(const std::string& file, bool pack, std::vector<uint32_
     return out;
 }
 
-void giveBackFreedMemory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
-void work() {
-    std::vector<uint32_t> packing;
-    std::unique_lock<std::mutex> held(gDecoder.lock);
-    for (;;) {
-        gDecoder.changed.wait(held, [] { return gDecoder.stopping || !gDecoder.queue.empty(); });
-        if (gDecoder.stopping) return;
-        const int ticket = gDecoder.queue.front();
-        gDecoder.queue.pop_front();
-        auto it = gDecoder.jobs.find(ticket);
-        if (it == gDecoder.jobs.end() || it->second.state != kQueued) continue;
-        it->second.state = kDecoding;
-        const std::string file = it->second.file;
-        const bool pack = it->second.pack;
-        held.unlock();
-        DecodedPicture done = decodeJob(file, pack, &packing);
-        held.lock();
-        // The map's entries stay where they are while others come and go.
-        Job& job = gDecoder.jobs[ticket];
-        job.result = done;
-        job.state = kDone;
-        gDecoder.changed.notify_all();
-        if (gDecoder.queue.empty()) {
-            // The files' pixels and the decoders' buffers are freed room
-            // now: given back to the system rather than kept for loads to come.
-            held.unlock();
-            giveBackFreedMemory();
-            held.lock();
-        }
-    }
-}
-
-void release(DecodedPicture& p) {
+void decodedFree(DecodedPicture& p) {
     if (p.surface) SDL_FreeSurface(p.surface);
     if (p.soft) {
         softImageAdopt(p.soft);
         softImageFree(p.soft);
     }
     p = DecodedPicture{};
-}
-
-}  // namespace
-
-SDL_Surface* decodePicture(const std::string& file) { return IMG_Load(file.c_str()); }
-
-int decodeLater(const std::string& file, bool pack) {
-    std::lock_guard<std::mutex> held(gDecoder.lock);
-    if (!gDecoder.worker.joinable()) {
-        gDecoder.stopping = false;
-        gDecoder.worker = std::thread(work);
-    }
-    const int ticket = gDecoder.next++;
-    Job& job = gDecoder.jobs[ticket];
-    job.file = file;
-    job.pack = pack;
-    gDecoder.queue.push_back(ticket);
-    gDecoder.changed.notify_all();
-    return ticket;
-}
-
-DecodedPicture decodeTake(int ticket) {
-    std::unique_lock<std::mutex> held(gDecoder.lock);
-    auto it = gDecoder.jobs.find(ticket);
-    if (it == gDecoder.jobs.end()) return DecodedPicture{};
-    if (it->second.state == kQueued) {
-        // Not begun: decoded here, now, rather than waiting behind others.
-        it->second.state = kDecoding;
-        const std::string file = it->second.file;
-        const bool pack = it->second.pack;
-        held.unlock();
-        static std::vector<uint32_t> packing;
-        DecodedPicture done = decodeJob(file, pack, &packing);
-        held.lock();
-        gDecoder.jobs.erase(ticket);
-        if (done.soft) softImageAdopt(done.soft);
-        return done;
-    }
-    gDecoder.changed.wait(held, [&] { return gDecoder.jobs[ticket].state == kDone; });
-    DecodedPicture done = gDecoder.jobs[ticket].result;
-    gDecoder.jobs.erase(ticket);
-    if (done.soft) softImageAdopt(done.soft);
-    return done;
-}
-
-void decodeDrop(int ticket) {
-    {
-        // Not begun: never decoded at all.
-        std::lock_guard<std::mutex> held(gDecoder.lock);
-        auto it = gDecoder.jobs.find(ticket);
-        if (it == gDecoder.jobs.end()) return;
-        if (it->second.state == kQueued) {
-            gDecoder.jobs.erase(it);
-            return;
-        }
-    }
-    DecodedPicture p = decodeTake(ticket);
-    release(p);
-}
-
-void decodeShutdown() {
-    {
-        std::lock_guard<std::mutex> held(gDecoder.lock);
-        gDecoder.stopping = true;
-        gDecoder.changed.notify_all();
-    }
-    if (gDecoder.worker.joinable()) gDecoder.worker.join();
-    for (auto& [ticket, job] : gDecoder.jobs) release(job.result);
-    gDecoder.jobs.clear();
-    gDecoder.queue.clear();
-    gDecoder.stopping = false;
 }

@@ -132,38 +132,10 @@ void holdMinimumSize() {
     SDL_SetWindowSize(window, std::max(w, kMinWindowW), std::max(h, kMinWindowH));
 }
 
-bool languageNamed(const std::vector<std::string>& list, const std::string& name) {
-    for (const std::string& s : list)
-        if (s == name) return true;
-    return false;
-}
-
-// The system's languages, most preferred first, as SDL names them ("en_GB").
-std::vector<std::string> preferredLocales() {
-    std::vector<std::string> out;
-    SDL_Locale* locales = SDL_GetPreferredLocales();
-    if (!locales) return out;
-    for (const SDL_Locale* l = locales; l->language; ++l) out.push_back(l->language);
-    SDL_free(locales);
-    return out;
-}
-
 }  // namespace
 
 void desktopChooseLanguage(const std::string& asked, bool headless) {
-    // The options screen's languages, and a folder of another that was asked
-    // for or chosen before.
-    std::vector<std::string> available;
-    for (int i = 0; i < platLanguageCount(); ++i) available.push_back(platLanguageAt(i));
-    for (const std::string& other : {asked, gDesktop.settings.language})
-        if (languageAvailable(other) && !languageNamed(available, other)) available.push_back(other);
-    const bool known = asked.empty() || languageAvailable(asked);
-    if (!known)
-        std::fprintf(stderr, "tollavine: the content has no language \"%s\" (no folder bin/lang/%s)\n",
-                     asked.c_str(), asked.c_str());
-    std::string chosen;
-    if (headless) chosen = !asked.empty() && known ? asked : std::string(kBaseLanguage);
-    else chosen = startLanguage(asked, gDesktop.settings.language, preferredLocales(), available);
+    const std::string chosen = languageToStart(asked, gDesktop.settings.language, headless);
     filesSetLanguage(chosen);
     if (gDesktop.remember) gDesktop.settings.language = chosen;
 }

@@ -99,20 +99,25 @@ void softWindowLost();
 // Pictures from their files (decode.cpp). Every picture is decoded by
 // decodePicture (nullptr: SDL_GetError says why), after checkPicture.
 SDL_Surface* decodePicture(const std::string& file);
-// A picture decoded on the decoder's thread: the surface, or (`pack`) the
-// compositor's image; nothing, and why, where the file could not be read.
+// A picture decoded: the surface, or (`pack`) the compositor's image;
+// nothing, and why, where the file could not be read.
 struct DecodedPicture {
     SDL_Surface* surface = nullptr;
     SoftImage* soft = nullptr;
     Uint32 format = 0;
     std::string why;
 };
-// Queues the file; the ticket takes the picture (waiting for it, or
-// decoding it at once when the thread has not begun it), once.
+// Decodes the file here and now, `packing` the packer's room.
+DecodedPicture decodeNow(const std::string& file, bool pack, std::vector<uint32_t>* packing);
+void decodedFree(DecodedPicture& p);
+// Later (decode_thread.cpp on a second thread; the page, which has one
+// thread, at the take: platform/web/decode_at_draw.cpp). Queues the file;
+// the ticket takes the picture (waiting for it, or decoding it at once when
+// it is not begun), once.
 int decodeLater(const std::string& file, bool pack);
 DecodedPicture decodeTake(int ticket);
 void decodeDrop(int ticket);
-// Stops the thread and frees what it decoded that no one took.
+// Stops the decoding and frees what was decoded that no one took.
 void decodeShutdown();
 
 // Canvases (canvas.cpp): frees the canvases left and the image files
@@ -164,7 +169,7 @@ bool quitSignalled();
 // at most: past that, one line on standard error and the game goes on.
 void showWindowBounded(SDL_Window* window);
 
-// Desktop (desktop.cpp). Before SDL starts: the video drivers worth
+// Desktop (desktop.cpp; the page's platform/web/desktop.cpp). Before SDL starts: the video drivers worth
 // trying for a real display (the player's SDL_VIDEODRIVER stands) and the
 // window's class.
 void desktopPrepareVideo();
@@ -185,3 +190,7 @@ void desktopShutdown();
 // for, else the player's last, else the system's; a headless run never
 // looks at the machine's and starts in the one asked for or the base).
 void desktopChooseLanguage(const std::string& asked, bool headless);
+// That language (language.cpp, shared by the desktop and the page), with
+// the player's last choice (`remembered`, "" for none); a language asked
+// for that the content lacks is said on standard error.
+std::string languageToStart(const std::string& asked, const std::string& remembered, bool headless);

@@ -13,17 +13,13 @@
 
 #include "platform/sdl/internal.h"
 
+#if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 
 // The whole wait, and how long a request to map is given before it is
 // made again.
 constexpr Uint32 kShowLimitMs = 5000;
 constexpr Uint32 kAskAgainMs = 1000;
-
-}  // namespace
-
-#if defined(SDL_VIDEO_DRIVER_X11)
-namespace {
 
 // Xlib as SDL loaded it: the game links no X library of its own.
 struct Xlib {

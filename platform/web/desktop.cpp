@@ -5,6 +5,10 @@
 // Nothing to remember between runs: the page is as large as the browser.
 #include <SDL.h>
 
+#include <string>
+
+#include "platform/files/files.h"
+#include "platform/platform.h"
 #include "platform/sdl/internal.h"
 
 void desktopPrepareVideo() {
@@ -13,7 +17,8 @@ void desktopPrepareVideo() {
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
 }
 
-SDL_Window* desktopCreateWindow(bool) {
+// The page decides fullscreen, never the game.
+SDL_Window* desktopCreateWindow(bool, int) {
     return SDL_CreateWindow("Tollavine", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                             kScreenW, kScreenH, 0);
 }
@@ -27,3 +32,15 @@ void desktopWindowEvent(const SDL_WindowEvent&) {}
 void desktopToggleFullscreen() {}
 
 void desktopShutdown() {}
+
+// The language asked for, else the browser's; a choice made on the options
+// screen holds for the visit.
+void desktopChooseLanguage(const std::string& asked, bool headless) {
+    filesSetLanguage(languageToStart(asked, "", headless));
+}
+
+int platSetLanguage(const char* language) {
+    if (!language || !languageAvailable(language)) return -1;
+    filesSetLanguage(language);
+    return 0;
+}

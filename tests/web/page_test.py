@@ -151,8 +151,11 @@ def main():
     options.binary_location = "/usr/bin/chromium"
     for flag in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage",
                  "--window-size=1024,768", f"--user-data-dir={profile}",
-                 "--autoplay-policy=no-user-gesture-required"):
+                 "--autoplay-policy=no-user-gesture-required", "--lang=ja"):
         options.add_argument(flag)
+    # The page starts in the browser's language: Japanese, as the tool's
+    # references are drawn.
+    options.add_experimental_option("prefs", {"intl.accept_languages": "ja"})
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     driver.set_page_load_timeout(60)

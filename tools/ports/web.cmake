@@ -10,20 +10,20 @@ if(NOT EXISTS "${WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "WEB_PREFIX must name the libraries' prefix: run tools/ports/web.sh deps")
 endif()
 
-# fontconfig's declarations, for text.cpp; its calls are no_fontconfig.cpp's.
-file(COPY /usr/include/fontconfig DESTINATION ${CMAKE_BINARY_DIR}/web-include)
-
 add_library(tollavine_web_libs INTERFACE)
 target_include_directories(tollavine_web_libs INTERFACE ${WEB_PREFIX}/include/SDL2
-  ${WEB_PREFIX}/include ${CMAKE_BINARY_DIR}/web-include)
+  ${WEB_PREFIX}/include)
 target_link_libraries(tollavine_web_libs INTERFACE ${WEB_PREFIX}/lib/libSDL2_ttf.a
   ${WEB_PREFIX}/lib/libSDL2_mixer.a ${WEB_PREFIX}/lib/libSDL2_image.a
   ${WEB_PREFIX}/lib/libfreetype.a ${WEB_PREFIX}/lib/libSDL2.a)
 
+# The page's own window, faces (the content's face alone) and decoding (at
+# the first draw: the page has one thread) in place of the desktop's.
 file(GLOB WEB_SDL_SOURCES CONFIGURE_DEPENDS platform/sdl/*.cpp)
-list(FILTER WEB_SDL_SOURCES EXCLUDE REGEX ".*/platform/sdl/desktop\\.cpp$")
+list(FILTER WEB_SDL_SOURCES EXCLUDE REGEX
+  ".*/platform/sdl/(desktop|decode_thread|faces_[a-z]+)\\.cpp$")
 add_library(tollavine_platform_sdl STATIC ${WEB_SDL_SOURCES} platform/web/desktop.cpp
-  platform/web/no_fontconfig.cpp)
+  platform/web/faces.cpp platform/web/decode_at_draw.cpp)
 target_link_libraries(tollavine_platform_sdl PUBLIC tollavine_platform_common tollavine_web_libs)
 
 # Every program: memory that grows, and SDL's web audio, which resumes
@@ -64,16 +64,25 @@ if(TOLLAVINE_TESTS)
   # GoogleTest from Debian's sources (libgtest-dev ships them), built here.
   add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   file(GLOB TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
-  add_executable(tollavine_tests ${TEST_SOURCES})
+  # The folder tests' system half is the POSIX one: emscripten's C library.
+  add_executable(tollavine_tests ${TEST_SOURCES} ${TOLLAVINE_SYSTEM_TESTS})
   target_link_libraries(tollavine_tests PRIVATE tollavine_game tollavine_platform_fake gtest gtest_main)
   target_compile_definitions(tollavine_tests PRIVATE TOLLAVINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_options(tollavine_tests PRIVATE ${WEB_NODE_LINK_OPTIONS})
   # One node process for the whole program: a process a case would spend
   # most of the time compiling the module again.
-  # Left out: two cases that catch standard error through gtest's
+  # Left out: the cases that catch standard error through gtest's
   # CaptureStderr, which swaps file descriptor 2; emscripten's stderr goes to
-  # node's console past it. What they check runs natively.
-  add_test(NAME web.unit COMMAND tollavine_tests --gtest_filter=-PauseMenuTest.FailedSaveSaysSoAndChangesNothing:SaveRecords.EachFilesFailedWriteIsToldOnceWithItsPathAndWhy)
+  # node's console past it (one of them also reads a FIFO, which node's file
+  # system does not make). What they check runs natively.
+  set(WEB_UNIT_LEFT_OUT PauseMenuTest.FailedSaveSaysSoAndChangesNothing
+    SaveRecords.EachFilesFailedWriteIsToldOnceWithItsPathAndWhy
+    SaveRecords.EndlessOrBlockingFilesAreReadNoFurtherThanTheRecord
+    SaveRecords.WrongSizedFilesAreSaidOnceAndAMissingContinueExplained
+    ContentReportsTest.EachFallBackIsSaidOnceNamingTheFile
+    LanguageTest.ABrokenOverlayFileGivesWayToTheContentsOwnWithOneLine)
+  string(REPLACE ";" ":" WEB_UNIT_LEFT_OUT "${WEB_UNIT_LEFT_OUT}")
+  add_test(NAME web.unit COMMAND tollavine_tests --gtest_filter=-${WEB_UNIT_LEFT_OUT})
   set_tests_properties(web.unit PROPERTIES TIMEOUT 600)
   # The recordings replayed by the tool under node give the native tool's
   # trace, byte for byte.
