@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/files.h"
 #include "platform/key_settings.h"
 #include "platform/platform.h"
 #include "platform/sdl/internal.h"
+#include "tests/sdl/environment.h"
 
 namespace fs = std::filesystem;
 
@@ -25,13 +27,13 @@ protected:
     fs::path root;
 
     void SetUp() override {
-        char pattern[] = "/tmp/tollavine_input_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        const std::string made = sysMakeTempFolder("tollavine_input");
+        ASSERT_FALSE(made.empty());
+        root = fs::u8path(made);
         fs::create_directories(root / "bin" / "pic");
         fs::create_directories(root / "bin" / "dat");
         PlatformConfig config;
-        config.contentRoot = root.string();
+        config.contentRoot = root.u8string();
         config.headless = 1;
         config.unpaced = 1;
         ASSERT_EQ(platInit(config), 0) << platStartError();
@@ -127,9 +129,9 @@ TEST_F(SdlInputTest, APadUnknownToSdlWorksThroughSdlGameControllerConfig) {
     const std::string mapping = std::string(guid) +
                                 ",Test Stick,a:b4,b:b5,x:b0,y:b1,dpup:b2,dpdown:b3,"
                                 "leftx:a0,lefty:a1";
-    ASSERT_EQ(setenv("SDL_GAMECONTROLLERCONFIG", mapping.c_str(), 1), 0);
+    setTestVariable("SDL_GAMECONTROLLERCONFIG", mapping.c_str());
     inputInit(true);
-    unsetenv("SDL_GAMECONTROLLERCONFIG");
+    setTestVariable("SDL_GAMECONTROLLERCONFIG", nullptr);
     // Plugged in while the game runs.
     index = attachUnknownStick();
     ASSERT_GE(index, 0) << SDL_GetError();
