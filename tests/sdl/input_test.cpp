@@ -75,7 +75,7 @@ TEST_F(SdlInputTest, KeysCfgRebindsAndItsBadLinesAreSaidOnceWithTheirNumber) {
     ::testing::internal::CaptureStderr();
     inputInit(true);
     const std::string said = ::testing::internal::GetCapturedStderr();
-    const std::string file = (root / "bin/dat/keys.cfg").string();
+    const std::string file = root.u8string() + "/bin/dat/keys.cfg";
     EXPECT_EQ(said, "tollavine: " + file + ":3: unknown action 'jump' (actions: down left right "
                     "up decide cancel hide skip quit fullscreen); the line is ignored\n"
                     "tollavine: " + file + ":5: unknown key 'Nokey' (keys go by SDL's names: Z, "

@@ -240,9 +240,8 @@ TEST_F(SdlPlatformTest, OverlayPicturesStandInAndABrokenOneGivesWay) {
     }
     const std::string said = testing::internal::GetCapturedStderr();
     // One line for the broken copy, however often it is loaded.
-    EXPECT_EQ(said, "tollavine: " + (root / "bin/lang/en/pic/sign.png").string() +
-                        " cannot be loaded; the game uses " + (root / "bin/pic/sign.png").string() +
-                        " instead\n");
+    EXPECT_EQ(said, "tollavine: " + root.u8string() + "/bin/lang/en/pic/sign.png cannot be loaded; "
+                    "the game uses " + root.u8string() + "/bin/pic/sign.png instead\n");
     ASSERT_EQ(platSetLanguage("ja"), 0);
     const int image = platLoadImage("bin/pic/flag.png");
     int w = 0, h = 0;
