@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,20 @@ protected:
         return platPadBits();
     }
 };
+
+// Ctrl+C or SIGTERM: noted, so that a game still starting stops, and still
+// SDL's quit event; a second signal as well (Windows' C library drops a
+// handler as it calls it).
+TEST_F(SdlInputTest, SignalsToQuitAreNotedAndStillBecomeSdlsQuitEvent) {
+    EXPECT_FALSE(quitSignalled());
+    for (const int sig : {SIGINT, SIGTERM, SIGINT}) {
+        SDL_FlushEvent(SDL_QUIT);
+        ASSERT_EQ(std::raise(sig), 0);
+        EXPECT_TRUE(quitSignalled()) << sig;
+        SDL_PumpEvents();
+        EXPECT_TRUE(SDL_HasEvent(SDL_QUIT)) << sig;
+    }
+}
 
 TEST_F(SdlInputTest, DefaultKeyNamesAreAllSdlNames) {
     std::vector<std::string> names(SDL_NUM_SCANCODES);
