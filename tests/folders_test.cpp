@@ -114,14 +114,15 @@ TEST_F(FoldersTest, ContentThatCannotTakeSavesSendsThemToThePlayersFolder) {
     // Each system's own fallbacks are in tests/posix and tests/windows.
 }
 
-// The player's folder cannot be made (XDG_DATA_HOME names a file, say):
+// The player's folder cannot be made (XDG_DATA_HOME or APPDATA names a
+// file, say):
 // the saves still point there, so that each failed write names the folder
 // the player set rather than a bin/dat they never chose.
 TEST_F(FoldersTest, APlayersFolderThatCannotBeMadeIsStillTheOneNamed) {
     content("game");
     writeTestFile(tree.path, "game/bin/dat", "not a folder");
     writeTestFile(tree.path, "blocked", "a file where a folder should be");
-    setenv("XDG_DATA_HOME", at("blocked/data").c_str(), 1);
+    setVariable(kPlayerDataVariable, at("blocked/data").c_str());
     EXPECT_EQ(locate(at("game"), at("game")).saveFolder, at("blocked/data/tollavine"));
 }
 

@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/fake/fake.h"
@@ -139,21 +137,14 @@ TEST(SaveRecords, EachFilesFailedWriteIsToldOnceWithItsPathAndWhy) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
 }
 
-// A save file that is a link to /dev/zero, a FIFO nobody writes, or a
-// huge file: read no further than its record and a byte, never waited on.
-TEST(SaveRecords, EndlessOrBlockingFilesAreReadNoFurtherThanTheRecord) {
+// A huge save file is read no further than its record and a byte. A link
+// to /dev/zero and a FIFO nobody writes are in tests/posix.
+TEST(SaveRecords, AHugeFileIsReadNoFurtherThanTheRecord) {
     FakeContent content;
-    content.write("bin/dat/keep", "");
     const std::string dat = content.root.path + "/bin/dat/";
-    ASSERT_EQ(::symlink("/dev/zero", (dat + "data.dat").c_str()), 0);
-    ASSERT_EQ(::mkfifo((dat + "option.dat").c_str(), 0600), 0);
     content.write("bin/dat/galary.dat", std::string(8 << 20, '\1'));
     PersistentData data;
-    data.save.hasSave = 1;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(readSave(data), 1);     // no plain file: as if missing
-    EXPECT_EQ(data.save.hasSave, 1);  // untouched
-    EXPECT_EQ(readOptions(data), 1);
     EXPECT_EQ(readGallery(data), 0);  // its first 80 bytes, said once
     EXPECT_EQ(data.gallery.unlocked[19], 0x01010101);
     const std::string said = testing::internal::GetCapturedStderr();

@@ -6,15 +6,18 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/files/files.h"
 #include "platform/key_settings.h"
 #include "platform/platform.h"
 #include "platform/sdl/internal.h"
+#include "tests/sdl/environment.h"
 
 namespace fs = std::filesystem;
 
@@ -25,13 +28,13 @@ protected:
     fs::path root;
 
     void SetUp() override {
-        char pattern[] = "/tmp/tollavine_input_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        const std::string made = sysMakeTempFolder("tollavine_input");
+        ASSERT_FALSE(made.empty());
+        root = fs::u8path(made);
         fs::create_directories(root / "bin" / "pic");
         fs::create_directories(root / "bin" / "dat");
         PlatformConfig config;
-        config.contentRoot = root.string();
+        config.contentRoot = root.u8string();
         config.headless = 1;
         config.unpaced = 1;
         ASSERT_EQ(platInit(config), 0) << platStartError();
@@ -55,6 +58,20 @@ protected:
     }
 };
 
+// Ctrl+C or SIGTERM: noted, so that a game still starting stops, and still
+// SDL's quit event; a second signal as well (Windows' C library drops a
+// handler as it calls it).
+TEST_F(SdlInputTest, SignalsToQuitAreNotedAndStillBecomeSdlsQuitEvent) {
+    EXPECT_FALSE(quitSignalled());
+    for (const int sig : {SIGINT, SIGTERM, SIGINT}) {
+        SDL_FlushEvent(SDL_QUIT);
+        ASSERT_EQ(std::raise(sig), 0);
+        EXPECT_TRUE(quitSignalled()) << sig;
+        SDL_PumpEvents();
+        EXPECT_TRUE(SDL_HasEvent(SDL_QUIT)) << sig;
+    }
+}
+
 TEST_F(SdlInputTest, DefaultKeyNamesAreAllSdlNames) {
     std::vector<std::string> names(SDL_NUM_SCANCODES);
     for (int i = 1; i < SDL_NUM_SCANCODES; ++i) names[i] = SDL_GetScancodeName(SDL_Scancode(i));
@@ -73,7 +90,7 @@ TEST_F(SdlInputTest, KeysCfgRebindsAndItsBadLinesAreSaidOnceWithTheirNumber) {
     ::testing::internal::CaptureStderr();
     inputInit(true);
     const std::string said = ::testing::internal::GetCapturedStderr();
-    const std::string file = (root / "bin/dat/keys.cfg").string();
+    const std::string file = root.u8string() + "/bin/dat/keys.cfg";
     EXPECT_EQ(said, "tollavine: " + file + ":3: unknown action 'jump' (actions: down left right "
                     "up decide cancel hide skip quit fullscreen); the line is ignored\n"
                     "tollavine: " + file + ":5: unknown key 'Nokey' (keys go by SDL's names: Z, "
@@ -127,9 +144,9 @@ TEST_F(SdlInputTest, APadUnknownToSdlWorksThroughSdlGameControllerConfig) {
     const std::string mapping = std::string(guid) +
                                 ",Test Stick,a:b4,b:b5,x:b0,y:b1,dpup:b2,dpdown:b3,"
                                 "leftx:a0,lefty:a1";
-    ASSERT_EQ(setenv("SDL_GAMECONTROLLERCONFIG", mapping.c_str(), 1), 0);
+    setTestVariable("SDL_GAMECONTROLLERCONFIG", mapping.c_str());
     inputInit(true);
-    unsetenv("SDL_GAMECONTROLLERCONFIG");
+    setTestVariable("SDL_GAMECONTROLLERCONFIG", nullptr);
     // Plugged in while the game runs.
     index = attachUnknownStick();
     ASSERT_GE(index, 0) << SDL_GetError();

@@ -20,6 +20,7 @@
 
 #include "platform/files/files.h"
 #include "platform/platform.h"
+#include "tests/sdl/environment.h"
 
 namespace fs = std::filesystem;
 
@@ -216,7 +217,7 @@ TEST_F(SdlPlatformTest, OverlayPicturesStandInAndABrokenOneGivesWay) {
     fs::create_directories(root / "bin" / "lang" / "en" / "pic");
     fs::rename(root / writePng("flag-en.png", 20, 20, {0, 0, 255}),
                root / "bin" / "lang" / "en" / "pic" / "flag.png");
-    FILE* f = std::fopen((root / "bin" / "lang" / "en" / "pic" / "sign.png").c_str(), "wb");
+    FILE* f = sysOpenFile((root / "bin" / "lang" / "en" / "pic" / "sign.png").u8string(), "wb");
     std::fputs("half a picture", f);
     std::fclose(f);
 
@@ -239,9 +240,8 @@ TEST_F(SdlPlatformTest, OverlayPicturesStandInAndABrokenOneGivesWay) {
     }
     const std::string said = testing::internal::GetCapturedStderr();
     // One line for the broken copy, however often it is loaded.
-    EXPECT_EQ(said, "tollavine: " + (root / "bin/lang/en/pic/sign.png").string() +
-                        " cannot be loaded; the game uses " + (root / "bin/pic/sign.png").string() +
-                        " instead\n");
+    EXPECT_EQ(said, "tollavine: " + root.u8string() + "/bin/lang/en/pic/sign.png cannot be loaded; "
+                    "the game uses " + root.u8string() + "/bin/pic/sign.png instead\n");
     ASSERT_EQ(platSetLanguage("ja"), 0);
     const int image = platLoadImage("bin/pic/flag.png");
     int w = 0, h = 0;
@@ -254,7 +254,7 @@ TEST_F(SdlPlatformTest, AHeadlessRunNeverTakesTheMachinesLanguage) {
     fs::create_directories(root / "bin" / "lang" / "en");
     const char* saved = std::getenv("LANGUAGE");
     const std::string old = saved ? saved : "";
-    setenv("LANGUAGE", "en_GB", 1);
+    setTestVariable("LANGUAGE", "en_GB");
     struct Case {
         const char* asked;
         const char* started;
@@ -268,8 +268,7 @@ TEST_F(SdlPlatformTest, AHeadlessRunNeverTakesTheMachinesLanguage) {
         ASSERT_EQ(platInit(config), 0);
         EXPECT_STREQ(platLanguage(), c.started) << c.asked;
     }
-    if (saved) setenv("LANGUAGE", old.c_str(), 1);
-    else unsetenv("LANGUAGE");
+    setTestVariable("LANGUAGE", saved ? old.c_str() : nullptr);
 }
 
 TEST_F(SdlPlatformTest, HandlesAreNeverReusedAndBadOnesDrawNothing) {
@@ -315,7 +314,7 @@ TEST_F(SdlPlatformTest, APictureCutAfterItsHeaderIsSaidAndDrawsNothing) {
     const std::string whole = writePng("whole.png", 40, 30, {0, 255, 0});
     std::string bytes;
     {
-        FILE* f = std::fopen((root / whole).c_str(), "rb");
+        FILE* f = sysOpenFile((root / whole).u8string(), "rb");
         ASSERT_NE(f, nullptr);
         char buf[4096];
         size_t n = 0;
@@ -323,7 +322,7 @@ TEST_F(SdlPlatformTest, APictureCutAfterItsHeaderIsSaidAndDrawsNothing) {
         std::fclose(f);
     }
     ASSERT_GT(bytes.size(), 40u);
-    FILE* f = std::fopen((root / "bin" / "pic" / "cut.png").c_str(), "wb");
+    FILE* f = sysOpenFile((root / "bin" / "pic" / "cut.png").u8string(), "wb");
     std::fwrite(bytes.data(), 1, 40, f);  // the signature and the header, no pixels
     std::fclose(f);
     const int cut = platLoadImage("bin/pic/cut.png");

@@ -4,6 +4,8 @@
 enable_language(RC)
 set(PLATFORM_SYSTEM_FILES platform/files/files_windows.cpp)
 set(PLATFORM_SYSTEM_FACES platform/windows/faces.cpp)
+# SIGINT and SIGTERM by signal(): Windows has no sigaction.
+set(PLATFORM_SYSTEM_SIGNALS platform/windows/signals.cpp)
 set(PLATFORM_SYSTEM_MODULES)
 set(TOLLAVINE_SYSTEM_TESTS tests/windows/files_windows_test.cpp)
 # M_PI and friends from <cmath>.

@@ -154,7 +154,7 @@ int startHeadless(HeadlessRun& run, const std::string& binDir, const std::string
     }
 
     if (!run.windowSettings.empty()) {
-        FILE* f = std::fopen((fs::path(dat) / "window.cfg").c_str(), "wb");
+        FILE* f = sysOpenFile(dat + "/window.cfg", "wb");
         const bool written = f && std::fwrite(run.windowSettings.data(), 1, run.windowSettings.size(), f) ==
                                       run.windowSettings.size();
         if (f) std::fclose(f);
