@@ -77,7 +77,8 @@ if(TOLLAVINE_TESTS)
   # system does not make). What they check runs natively.
   set(WEB_UNIT_LEFT_OUT PauseMenuTest.FailedSaveSaysSoAndChangesNothing
     SaveRecords.EachFilesFailedWriteIsToldOnceWithItsPathAndWhy
-    SaveRecords.EndlessOrBlockingFilesAreReadNoFurtherThanTheRecord
+    SaveRecords.AHugeFileIsReadNoFurtherThanTheRecord
+    SaveRecordsPosix.EndlessOrBlockingFilesAreReadAsMissing
     SaveRecords.WrongSizedFilesAreSaidOnceAndAMissingContinueExplained
     ContentReportsTest.EachFallBackIsSaidOnceNamingTheFile
     LanguageTest.ABrokenOverlayFileGivesWayToTheContentsOwnWithOneLine)
