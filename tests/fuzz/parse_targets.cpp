@@ -41,16 +41,20 @@ std::string fastMap(const std::string& input) {
     return checkGameSane(game, false);
 }
 
-// Every field of the first lines of the link file, as exits ask for them.
+// The first lines of the link file as exits ask for them: each row's last
+// field (the whole row read) and one field that moves with the row. Every
+// field of every row cost 24 reads a row and ran a few thousand inputs a
+// second; these two reach the same code.
 std::string fastMapping(const std::string& input) {
     const long long lines = std::count(input.begin(), input.end(), '\n') + 1;
-    for (int32_t m = 0; m <= std::min(lines, 64LL); ++m)
-        for (int32_t k = 0; k < 8; ++k)
-            for (int32_t f = 0; f < 3; ++f) {
-                bool found = false;
-                const int32_t value = mapLinkInText(input, m, k, f, &found);
-                if (!found && value != 0) return "a missing row gave " + std::to_string(value);
-            }
+    for (int32_t m = 0; m <= std::min(lines, 64LL); ++m) {
+        const int32_t fields[2][2] = {{7, 2}, {m % 8, m % 3}};
+        for (const auto& kf : fields) {
+            bool found = false;
+            const int32_t value = mapLinkInText(input, m, kf[0], kf[1], &found);
+            if (!found && value != 0) return "a missing row gave " + std::to_string(value);
+        }
+    }
     return "";
 }
 
