@@ -104,7 +104,10 @@ std::string eventPicturePath(int32_t eventId, int32_t picture) {
 void loadEventPictures(EventSceneState& scene, int32_t eventId) {
     scene.eventPictureCount = 0;
     for (int i = 0; i < kMaxPictures; ++i) {
-        const int handle = platLoadImage(eventPicturePath(eventId, i).c_str());
+        // The pictures are numbered from 0; the first number without a file
+        // ends them, and is no missing file to report.
+        const std::string path = eventPicturePath(eventId, i);
+        const int handle = platFileExists(path.c_str()) ? platLoadImage(path.c_str()) : -1;
         scene.eventPictures[i] = handle;
         if (handle <= 0) break;
         scene.eventPictureCount += 1;

@@ -195,6 +195,9 @@ void platSeedRandom(uint32_t seed);
 
 // Resolved file-system path of a game path.
 std::string platResolvePath(const char* path);
+// 1 when the game path names a plain file (the language's copy or the
+// content's own); asking never reports it missing.
+int platFileExists(const char* path);
 // Whole file as bytes. 0 when read, 1 when it cannot be opened (or is no
 // plain file: a FIFO or a device is never read).
 int platReadFile(const char* path, std::string* bytes);

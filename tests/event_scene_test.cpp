@@ -106,9 +106,11 @@ TEST_F(EventSceneTest, EnterLoadsPicturesFirstPageAndMusic) {
     ASSERT_EQ(colours.size(), 1u);
     EXPECT_EQ(colours[0].a + colours[0].b + colours[0].c, 0);
     const std::vector<FakeCall> loads = fakeCallsOf(FakeOp::LoadImage);
-    ASSERT_EQ(loads.size(), 4u);  // three pictures and the missing one that ends the set
+    // The three pictures; the number without a file ends them unloaded (a
+    // load would report it missing).
+    ASSERT_EQ(loads.size(), 3u);
     EXPECT_EQ(loads[0].text, "bin/pic/e/05/0.png");
-    EXPECT_EQ(loads[3].text, "bin/pic/e/05/3.png");
+    EXPECT_EQ(loads[2].text, "bin/pic/e/05/2.png");
     EXPECT_EQ(game.eventScene.eventPictureCount, 3);
     EXPECT_EQ(game.eventScene.eventPictures[3], -1);
     EXPECT_EQ(game.session.eventPage, 0);

@@ -54,9 +54,7 @@ FakeCall& recordImage(FakeOp op, int image) {
     return c;
 }
 
-bool fileExists(const char* path) {
-    return sysIsFile(platResolvePath(path));
-}
+bool fileExists(const char* path) { return platFileExists(path) == 1; }
 
 }  // namespace
 

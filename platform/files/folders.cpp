@@ -251,6 +251,8 @@ std::string platResolvePath(const char* path) {
     return overlay.empty() ? basePathOf(path ? path : "") : overlay;
 }
 
+int platFileExists(const char* path) { return path && sysIsFile(platResolvePath(path)) ? 1 : 0; }
+
 int platReadFile(const char* path, std::string* bytes) {
     return platReadFileUpTo(path, SIZE_MAX, bytes);
 }

@@ -16,8 +16,7 @@ namespace {
 // missing one, 30 at most.
 int loadablePictures(int eventId) {
     int count = 0;
-    std::string bytes;
-    while (count < 30 && platReadFile(eventPicturePath(eventId, count).c_str(), &bytes) == 0) ++count;
+    while (count < 30 && platFileExists(eventPicturePath(eventId, count).c_str())) ++count;
     return count;
 }
 
