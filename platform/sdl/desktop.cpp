@@ -62,10 +62,12 @@ bool isFullscreen(SDL_Window* window) {
 void fitDecorations(SDL_Window* window, const SDL_Rect& usable, WindowSize size,
                     WindowSize remembered) {
     Borders b = windowBorders(window);
-    const bool tight = size.w + 2 * kFrameAllowance > usable.w ||
-                       size.h + kTitleAllowance + kFrameAllowance > usable.h;
+    const bool tight = (size.w + 2 * kFrameAllowance > usable.w ||
+                        size.h + kTitleAllowance + kFrameAllowance > usable.h) &&
+                       windowManagerRunning(window);
     // A window manager names its decorations a moment after the window
-    // shows; only worth the wait when they could push the window off.
+    // shows; only worth the wait when they could push the window off, and
+    // when there is a window manager to name them.
     const Uint32 start = SDL_GetTicks();
     while (tight && b.known && b.top + b.left + b.bottom + b.right == 0 &&
            SDL_GetTicks() - start < kBorderWaitMs && !quitSignalled()) {

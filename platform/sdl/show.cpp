@@ -26,17 +26,43 @@ struct Xlib {
     int (*mapRaised)(Display*, Window) = nullptr;
     int (*flush)(Display*) = nullptr;
     Status (*attributes)(Display*, Window, XWindowAttributes*) = nullptr;
+    Atom (*internAtom)(Display*, const char*, Bool) = nullptr;
+    int (*getProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                       unsigned long*, unsigned long*, unsigned char**) = nullptr;
+    int (*free)(void*) = nullptr;
     void* library = nullptr;
 };
+
+template <typename F>
+void take(void* library, const char* name, F* function) {
+    *function = reinterpret_cast<F>(SDL_LoadFunction(library, name));
+}
 
 bool loadXlib(Xlib& x) {
     x.library = SDL_LoadObject("libX11.so.6");
     if (!x.library) return false;
-    x.mapRaised = reinterpret_cast<decltype(x.mapRaised)>(SDL_LoadFunction(x.library, "XMapRaised"));
-    x.flush = reinterpret_cast<decltype(x.flush)>(SDL_LoadFunction(x.library, "XFlush"));
-    x.attributes = reinterpret_cast<decltype(x.attributes)>(
-        SDL_LoadFunction(x.library, "XGetWindowAttributes"));
-    return x.mapRaised && x.flush && x.attributes;
+    take(x.library, "XMapRaised", &x.mapRaised);
+    take(x.library, "XFlush", &x.flush);
+    take(x.library, "XGetWindowAttributes", &x.attributes);
+    take(x.library, "XInternAtom", &x.internAtom);
+    take(x.library, "XGetWindowProperty", &x.getProperty);
+    take(x.library, "XFree", &x.free);
+    return x.mapRaised && x.flush && x.attributes && x.internAtom && x.getProperty && x.free;
+}
+
+// The X11 display and window of an SDL window, with Xlib loaded; false (and
+// nothing loaded) for another window system.
+bool x11Of(SDL_Window* window, Xlib& x, Display** display, Window* xwindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    if (!loadXlib(x)) {
+        if (x.library) SDL_UnloadObject(x.library);
+        return false;
+    }
+    *display = info.info.x11.display;
+    *xwindow = info.info.x11.window;
+    return true;
 }
 
 bool mapped(const Xlib& x, Display* display, Window window) {
@@ -49,17 +75,10 @@ bool mapped(const Xlib& x, Display* display, Window window) {
 // True when the window was shown, or given up on after the bound; false
 // when it is no X11 window (SDL shows it).
 static bool showX11Window(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
     Xlib x;
-    const bool loaded = loadXlib(x);
-    if (!loaded) {
-        if (x.library) SDL_UnloadObject(x.library);
-        return false;
-    }
-    Display* display = info.info.x11.display;
-    const Window xwindow = info.info.x11.window;
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!x11Of(window, x, &display, &xwindow)) return false;
     const Uint32 start = SDL_GetTicks();
     Uint32 asked = start;
     x.mapRaised(display, xwindow);
@@ -85,8 +104,33 @@ static bool showX11Window(SDL_Window* window) {
                      static_cast<unsigned>(kShowLimitMs / 1000));
     return true;
 }
+
+// A window manager announces itself on the root window; without one no
+// decorations will ever come.
+bool windowManagerRunning(SDL_Window* window) {
+    Xlib x;
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!x11Of(window, x, &display, &xwindow)) return true;
+    bool running = false;
+    const Atom check = x.internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    XWindowAttributes a;
+    if (check != None && x.attributes(display, xwindow, &a)) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* value = nullptr;
+        if (x.getProperty(display, a.root, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                          &after, &value) == Success)
+            running = type == XA_WINDOW && count == 1;
+        if (value) x.free(value);
+    }
+    SDL_UnloadObject(x.library);
+    return running;
+}
 #else
 static bool showX11Window(SDL_Window*) { return false; }
+bool windowManagerRunning(SDL_Window*) { return true; }
 #endif
 
 void showWindowBounded(SDL_Window* window) {
