@@ -137,10 +137,24 @@ SDL_Surface* renderTextSurface(int font, const char* sjis, uint32_t colour, uint
 std::vector<std::pair<std::string, long>> systemFaces();
 void systemFacesDone();
 
-// Sound (sound.cpp): false without an audio device, which a player's
-// run (not a headless one) tells in one line on standard error.
-bool soundInit(bool headless);
-void soundShutdown();
+// Sound (sound.cpp). A headless run opens its (dummy) device at once; a
+// player's run begins opening the device and goes on: sounds loaded
+// meanwhile are decoded, and the loop asked for started, once it is open,
+// and a device that does not open is told in one line on standard error.
+void soundInit(bool headless);
+// Each frame: takes the device once it has opened, or tells that it has not.
+void soundPoll();
+// False when the device is still being opened (it is abandoned, and SDL's
+// audio must then not be shut down under it).
+bool soundShutdown();
+// The device opened (sound.cpp) on the thread of soundOpenStart
+// (sound_open_thread.cpp; the page opens at once: platform/web/
+// sound_open_now.cpp). soundOpenResult: -1 while opening, 0 failed, 1 open.
+// soundOpenAbandon: true when the opening is still under way and is left.
+bool soundOpenDevice();
+void soundOpenStart();
+int soundOpenResult();
+bool soundOpenAbandon();
 
 // Input (input.cpp). `player`: a player's run, with the game pads and the
 // keys of keys.cfg (else the default keys and no pads).
@@ -168,6 +182,9 @@ bool quitSignalled();
 // Shows the window (show.cpp), waiting on the window system a few seconds
 // at most: past that, one line on standard error and the game goes on.
 void showWindowBounded(SDL_Window* window);
+// False when the window system is X11 and no window manager runs, so that
+// no decorations will come to wait for; true elsewhere.
+bool windowManagerRunning(SDL_Window* window);
 
 // Desktop (desktop.cpp; the page's platform/web/desktop.cpp). Before SDL starts: the video drivers worth
 // trying for a real display (the player's SDL_VIDEODRIVER stands) and the

@@ -1,6 +1,7 @@
 // Sound: Ogg Vorbis effects decoded at load and played on mixer channels
 // (up to three overlapping plays of one sound), the background tracks
-// streamed (never decoded whole), and the volumes.
+// streamed (never decoded whole), and the volumes. A player's device opens
+// while the game goes on; what is loaded before it is open is decoded then.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -24,19 +25,30 @@ constexpr int kMixChannels = 48;
 // Sounds up to this long are effects, decoded at load; longer ones are
 // background tracks, streamed, and decoded whole only if played as an effect.
 constexpr double kEffectSeconds = 5.0;
+// How long the device may take to open before the player is told the game
+// goes on without sound (it still comes in should the device open later).
+constexpr Uint32 kOpenLimitMs = 5000;
+
+enum Device { kNoDevice, kOpening, kOpen };
 
 struct Sound {
+    std::string path;            // the game path, to name it
     std::string file;
     Mix_Chunk* chunk = nullptr;  // for effects, decoded
     Mix_Music* music = nullptr;  // for loops, streamed; opened when first looped
     int volume = 255;
+    bool undecodable = false;    // loaded while the device opened; does not decode
     std::deque<int> channels;    // effect plays, oldest first
 };
 
 struct SoundState {
     bool audioReady = false;
+    Device device = kNoDevice;
+    Uint32 openingSince = 0;
+    bool lateSaid = false;
     std::map<int, Sound> sounds;
     int musicOwner = 0;  // sound handle whose loop holds the music stream
+    int wantedLoop = 0;  // the loop asked for while the device opened
 };
 
 SoundState gSound;
@@ -58,6 +70,7 @@ void forgetEndedPlays(Sound& s) {
 }
 
 void playEffect(Sound& s) {
+    if (s.undecodable) return;
     if (!s.chunk) {
         s.chunk = Mix_LoadWAV(s.file.c_str());
         if (!s.chunk) return;
@@ -75,6 +88,7 @@ void playEffect(Sound& s) {
 }
 
 void playTrack(int handle, Sound& s) {
+    if (s.undecodable) return;
     if (!s.music) s.music = Mix_LoadMUS(s.file.c_str());
     if (!s.music) return;
     // One track at a time; playing it again starts it over.
@@ -116,7 +130,43 @@ void quietAlsa(bool quiet) {
     SDL_UnloadObject(alsa);
 }
 
-bool openAudio() {
+// Reads the sound's headers: a short one is decoded whole (an effect), a
+// longer one kept as a stream. False, said once, when it does not decode.
+bool decodeSound(Sound& s) {
+    // Opening the stream reads the headers only; a short sound is then
+    // decoded once and its stream closed.
+    s.music = Mix_LoadMUS(s.file.c_str());
+    if (!s.music) {
+        platReportContent(s.path.c_str(), std::string("does not decode (") + Mix_GetError() +
+                                              "); it is not played");
+        return false;
+    }
+    const double seconds = Mix_MusicDuration(s.music);
+    if (seconds >= 0 && seconds <= kEffectSeconds) {
+        Mix_FreeMusic(s.music);
+        s.music = nullptr;
+        s.chunk = Mix_LoadWAV(s.file.c_str());
+        if (!s.chunk) return false;
+        Mix_VolumeChunk(s.chunk, scaleVolume(s.volume, MIX_MAX_VOLUME));
+    }
+    return true;
+}
+
+// The device has opened: the sounds loaded meanwhile are decoded and the
+// loop asked for starts.
+void takeDevice() {
+    gSound.device = kOpen;
+    gSound.audioReady = true;
+    if (gSound.lateSaid) std::fprintf(stderr, "tollavine: the sound device has opened\n");
+    for (auto& [handle, s] : gSound.sounds) s.undecodable = !decodeSound(s);
+    const int loop = gSound.wantedLoop;
+    gSound.wantedLoop = 0;
+    if (loop) platPlaySound(loop, 1);
+}
+
+}  // namespace
+
+bool soundOpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     Mix_Init(MIX_INIT_OGG);
     quietAlsa(true);
@@ -131,17 +181,43 @@ bool openAudio() {
     return true;
 }
 
-}  // namespace
-
-bool soundInit(bool headless) {
+void soundInit(bool headless) {
     gSound = SoundState{};
-    gSound.audioReady = openAudio();
-    if (!gSound.audioReady && !headless)
-        std::fprintf(stderr, "tollavine: no audio device; the game runs silent\n");
-    return gSound.audioReady;
+    if (headless) {
+        // The dummy driver opens at once, and a headless run's sounds are
+        // decoded at load as they always were.
+        gSound.audioReady = soundOpenDevice();
+        gSound.device = gSound.audioReady ? kOpen : kNoDevice;
+        return;
+    }
+    gSound.device = kOpening;
+    gSound.openingSince = SDL_GetTicks();
+    soundOpenStart();
+    soundPoll();
 }
 
-void soundShutdown() {
+void soundPoll() {
+    if (gSound.device != kOpening) return;
+    const int result = soundOpenResult();
+    if (result == 1) {
+        takeDevice();
+    } else if (result == 0) {
+        gSound.device = kNoDevice;
+        gSound.wantedLoop = 0;
+        std::fprintf(stderr, "tollavine: no audio device; the game runs silent\n");
+    } else if (!gSound.lateSaid && SDL_GetTicks() - gSound.openingSince >= kOpenLimitMs) {
+        gSound.lateSaid = true;
+        std::fprintf(stderr,
+                     "tollavine: the sound device has not opened within %u s; the game goes on "
+                     "without sound until it does\n",
+                     static_cast<unsigned>(kOpenLimitMs / 1000));
+    }
+}
+
+bool soundShutdown() {
+    // An opening that ended meanwhile is taken, so that it is closed below.
+    soundPoll();
+    const bool abandoned = gSound.device == kOpening && soundOpenAbandon();
     if (gSound.audioReady) Mix_HaltMusic();
     for (auto& [handle, s] : gSound.sounds) freeSound(s);
     gSound.sounds.clear();
@@ -150,37 +226,26 @@ void soundShutdown() {
         Mix_Quit();
     }
     gSound = SoundState{};
+    return !abandoned;
 }
 
 int platLoadSound(const char* path) {
     if (!path || gNextSound == INT_MAX || quitSignalled()) return -1;
     Sound s;
+    s.path = path;
     s.file = platResolvePath(path);
     const long long size = sysFileSize(s.file);
     if (size < 0) {
         platReportContent(path, "is missing or cannot be read; it is not played");
         return -1;
     }
-    if (gSound.audioReady) {
-        // Opening the stream reads the headers only; a short sound is then
-        // decoded once and its stream closed.
-        s.music = Mix_LoadMUS(s.file.c_str());
-        if (!s.music) {
-            platReportContent(path, std::string("does not decode (") + Mix_GetError() +
-                                        "); it is not played");
-            return -1;
-        }
-        const double seconds = Mix_MusicDuration(s.music);
-        if (seconds >= 0 && seconds <= kEffectSeconds) {
-            Mix_FreeMusic(s.music);
-            s.music = nullptr;
-            s.chunk = Mix_LoadWAV(s.file.c_str());
-            if (!s.chunk) return -1;
-            Mix_VolumeChunk(s.chunk, MIX_MAX_VOLUME);
-        }
+    if (gSound.audioReady && !decodeSound(s)) {
+        freeSound(s);
+        return -1;
     }
     // Without a sound device the handle still exists and plays nothing, so
-    // the game runs the same with or without one.
+    // the game runs the same with or without one; while the device opens it
+    // is decoded once it has.
     const int handle = gNextSound++;
     gSound.sounds[handle] = s;
     return handle;
@@ -188,6 +253,7 @@ int platLoadSound(const char* path) {
 
 void platPlaySound(int sound, int loop) {
     Sound* s = liveSound(sound);
+    if (s && loop && gSound.device == kOpening) gSound.wantedLoop = sound;
     if (!s || !gSound.audioReady) return;
     if (loop) playTrack(sound, *s);
     else playEffect(*s);
@@ -195,6 +261,7 @@ void platPlaySound(int sound, int loop) {
 
 void platStopSound(int sound) {
     Sound* s = liveSound(sound);
+    if (gSound.wantedLoop == sound) gSound.wantedLoop = 0;
     if (!s || !gSound.audioReady) return;
     forgetEndedPlays(*s);
     for (int ch : s->channels) Mix_HaltChannel(ch);

@@ -258,8 +258,10 @@ int platInit(const PlatformConfig& config) {
     }
     desktopShowWindow();
     textInit();
-    soundInit(headless);
+    // Input first: the sound device may open on another thread, and SDL's
+    // subsystems are started one at a time.
     inputInit(!headless);
+    soundInit(headless);
 
     if (config.seeded) seedRandomSource(gRandom, config.seed);
     else seedRandomSource(gRandom, static_cast<uint32_t>(std::time(nullptr)) ^
@@ -278,7 +280,7 @@ const char* platStartError() { return gStartError.c_str(); }
 void platShutdown() {
     if (!gVideo.window) return;
     desktopShutdown();
-    soundShutdown();
+    const bool soundClosed = soundShutdown();
     textShutdown();
     drawShutdown();
     canvasShutdown();
@@ -288,7 +290,10 @@ void platShutdown() {
     SDL_DestroyWindow(gVideo.window);
     IMG_Quit();
     signalsShutdown();
-    SDL_Quit();
+    // A sound device still opening is left to the process's end: SDL's audio
+    // is not shut down under it.
+    if (soundClosed) SDL_Quit();
+    else SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     gVideo = SdlVideo{};
     gFrame = FrameState{};
 }
@@ -302,6 +307,7 @@ void platSetBackgroundColor(int r, int gr, int b) {
 }
 
 int platProcessMessages() {
+    soundPoll();
     inputBeginFrame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

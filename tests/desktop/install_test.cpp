@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -93,9 +94,10 @@ int finish(Program& p, int timeoutMs) {
     return -1000;
 }
 
-bool waitForFile(const fs::path& file, int timeoutMs) {
+// The file there, holding `text` ("": any).
+bool waitForFile(const fs::path& file, int timeoutMs, const std::string& text = "") {
     for (int waited = 0; waited < timeoutMs; waited += 50) {
-        if (fs::exists(file)) return true;
+        if (fs::exists(file) && readFile(file).find(text) != std::string::npos) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
@@ -509,12 +511,41 @@ TEST_F(DesktopProgramTest, WithoutASoundCardOneLineAndTheGameRuns) {
                          {{"DISPLAY", xDisplayName(x)}, {"SDL_AUDIODRIVER", "alsa"},
                           {"AUDIODEV", "hw:97"}, {"XDG_DATA_HOME", (tmp / "data").string()}},
                          tmp / "err.txt");
+    const std::string said = "tollavine: no audio device; the game runs silent\n";
     ASSERT_TRUE(waitForFile(tmp / "game/bin/dat/option.dat", 20000)) << readFile(tmp / "err.txt");
+    // The device is opened beside the game: its failure is said a moment later.
+    ASSERT_TRUE(waitForFile(tmp / "err.txt", 20000, said)) << readFile(tmp / "err.txt");
     const Window window = findXWindow(x.display, "Tollavine", 20000);
     ASSERT_NE(window, 0u) << readFile(tmp / "err.txt");
     tap(window, XK_Escape);
     EXPECT_EQ(finish(game, 10000), 0);
-    EXPECT_EQ(readFile(tmp / "err.txt"), "tollavine: no audio device; the game runs silent\n");
+    EXPECT_EQ(readFile(tmp / "err.txt"), said);
+}
+
+TEST_F(DesktopProgramTest, ASoundDeviceThatNeverOpensHoldsNothingUp) {
+    if (!display(1024, 768)) GTEST_SKIP() << "Xvfb is not installed";
+    // SDL's file driver writing into a FIFO nobody reads: opening it blocks
+    // for ever, as a sound server that never answers would.
+    const fs::path fifo = tmp / "sound.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Program game = start({gameCopy()}, tmp / "empty",
+                         {{"DISPLAY", xDisplayName(x)}, {"SDL_AUDIODRIVER", "disk"},
+                          {"SDL_DISKAUDIOFILE", fifo.string()},
+                          {"XDG_DATA_HOME", (tmp / "data").string()}},
+                         tmp / "err.txt");
+    // The game plays its first frames (the first boot writes the options)
+    // before the device's wait is told.
+    ASSERT_TRUE(waitForFile(tmp / "game/bin/dat/option.dat", 20000)) << readFile(tmp / "err.txt");
+    EXPECT_EQ(readFile(tmp / "err.txt"), "");
+    const std::string said = "tollavine: the sound device has not opened within 5 s; the game "
+                             "goes on without sound until it does\n";
+    ASSERT_TRUE(waitForFile(tmp / "err.txt", 20000, said)) << readFile(tmp / "err.txt");
+    const Window window = findXWindow(x.display, "Tollavine", 20000);
+    ASSERT_NE(window, 0u) << readFile(tmp / "err.txt");
+    tap(window, XK_Escape);
+    // The opening is left where it hangs; the game ends at once all the same.
+    EXPECT_EQ(finish(game, 3000), 0);
+    EXPECT_EQ(readFile(tmp / "err.txt"), said);
 }
 
 }  // namespace

@@ -17,13 +17,14 @@ target_link_libraries(tollavine_web_libs INTERFACE ${WEB_PREFIX}/lib/libSDL2_ttf
   ${WEB_PREFIX}/lib/libSDL2_mixer.a ${WEB_PREFIX}/lib/libSDL2_image.a
   ${WEB_PREFIX}/lib/libfreetype.a ${WEB_PREFIX}/lib/libSDL2.a)
 
-# The page's own window, faces (the content's face alone) and decoding (at
-# the first draw: the page has one thread) in place of the desktop's.
+# The page's own window, faces (the content's face alone), decoding (at
+# the first draw) and sound opening (at once: the page has one thread) in
+# place of the desktop's.
 file(GLOB WEB_SDL_SOURCES CONFIGURE_DEPENDS platform/sdl/*.cpp)
 list(FILTER WEB_SDL_SOURCES EXCLUDE REGEX
-  ".*/platform/sdl/(desktop|decode_thread|faces_[a-z]+)\\.cpp$")
+  ".*/platform/sdl/(desktop|decode_thread|sound_open_thread|faces_[a-z]+)\\.cpp$")
 add_library(tollavine_platform_sdl STATIC ${WEB_SDL_SOURCES} platform/web/desktop.cpp
-  platform/web/faces.cpp platform/web/decode_at_draw.cpp)
+  platform/web/faces.cpp platform/web/decode_at_draw.cpp platform/web/sound_open_now.cpp)
 target_link_libraries(tollavine_platform_sdl PUBLIC tollavine_platform_common tollavine_web_libs)
 
 # Every program: memory that grows, and SDL's web audio, which resumes
