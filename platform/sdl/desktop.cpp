@@ -53,6 +53,13 @@ Borders windowBorders(SDL_Window* window) {
     return b;
 }
 
+SDL_Rect displayBounds(SDL_Window* window) {
+    SDL_Rect r{0, 0, 0, 0};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &r) != 0) r = SDL_Rect{0, 0, 0, 0};
+    return r;
+}
+
 bool isFullscreen(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
@@ -197,7 +204,10 @@ void desktopShowWindow() {
     if (!gDesktop.remember || !window) return;
     WindowSettings& s = gDesktop.settings;
     showWindowBounded(window);
-    if (isFullscreen(window)) return;
+    if (isFullscreen(window)) {
+        placeWithoutWindowManager(window, displayBounds(window));
+        return;
+    }
     WindowSize size;
     SDL_GetWindowSize(window, &size.w, &size.h);
     if (gDesktop.usable.w > 0 && gDesktop.usable.h > 0)
@@ -218,8 +228,16 @@ void desktopToggleFullscreen() {
     // scaled like in any window.
     const bool full = isFullscreen(window);
     if (!full) noteWindowedSize();
-    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
         gDesktop.settings.fullscreen = full ? 0 : 1;
+        SDL_Rect where = displayBounds(window);
+        if (full) {
+            SDL_GetWindowPosition(window, &where.x, &where.y);
+            where.w = gDesktop.settings.width;
+            where.h = gDesktop.settings.height;
+        }
+        placeWithoutWindowManager(window, where);
+    }
 }
 
 void desktopShutdown() {

@@ -185,6 +185,10 @@ void showWindowBounded(SDL_Window* window);
 // False when the window system is X11 and no window manager runs, so that
 // no decorations will come to wait for; true elsewhere.
 bool windowManagerRunning(SDL_Window* window);
+// Where no window manager runs on X11: the window moved and sized to
+// `where`, as a window manager would have on going full screen or back;
+// elsewhere nothing.
+void placeWithoutWindowManager(SDL_Window* window, const SDL_Rect& where);
 
 // Desktop (desktop.cpp; the page's platform/web/desktop.cpp). Before SDL starts: the video drivers worth
 // trying for a real display (the player's SDL_VIDEODRIVER stands) and the

@@ -30,6 +30,7 @@ struct Xlib {
     int (*getProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
                        unsigned long*, unsigned long*, unsigned char**) = nullptr;
     int (*free)(void*) = nullptr;
+    int (*moveResize)(Display*, Window, int, int, unsigned, unsigned) = nullptr;
     void* library = nullptr;
 };
 
@@ -47,7 +48,9 @@ bool loadXlib(Xlib& x) {
     take(x.library, "XInternAtom", &x.internAtom);
     take(x.library, "XGetWindowProperty", &x.getProperty);
     take(x.library, "XFree", &x.free);
-    return x.mapRaised && x.flush && x.attributes && x.internAtom && x.getProperty && x.free;
+    take(x.library, "XMoveResizeWindow", &x.moveResize);
+    return x.mapRaised && x.flush && x.attributes && x.internAtom && x.getProperty && x.free &&
+           x.moveResize;
 }
 
 // The X11 display and window of an SDL window, with Xlib loaded; false (and
@@ -105,13 +108,10 @@ static bool showX11Window(SDL_Window* window) {
     return true;
 }
 
-// A window manager announces itself on the root window; without one no
-// decorations will ever come.
-bool windowManagerRunning(SDL_Window* window) {
-    Xlib x;
-    Display* display = nullptr;
-    Window xwindow = 0;
-    if (!x11Of(window, x, &display, &xwindow)) return true;
+namespace {
+
+// A window manager announces itself on the root window.
+bool announced(const Xlib& x, Display* display, Window xwindow) {
     bool running = false;
     const Atom check = x.internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     XWindowAttributes a;
@@ -125,12 +125,38 @@ bool windowManagerRunning(SDL_Window* window) {
             running = type == XA_WINDOW && count == 1;
         if (value) x.free(value);
     }
+    return running;
+}
+
+}  // namespace
+
+bool windowManagerRunning(SDL_Window* window) {
+    Xlib x;
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!x11Of(window, x, &display, &xwindow)) return true;
+    const bool running = announced(x, display, xwindow);
     SDL_UnloadObject(x.library);
     return running;
+}
+
+void placeWithoutWindowManager(SDL_Window* window, const SDL_Rect& where) {
+    Xlib x;
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!x11Of(window, x, &display, &xwindow)) return;
+    // Full screen, and back, are asked of the window manager; with none, the
+    // window would keep its size and show a corner of the picture.
+    if (!announced(x, display, xwindow) && where.w > 0 && where.h > 0) {
+        x.moveResize(display, xwindow, where.x, where.y, unsigned(where.w), unsigned(where.h));
+        x.flush(display);
+    }
+    SDL_UnloadObject(x.library);
 }
 #else
 static bool showX11Window(SDL_Window*) { return false; }
 bool windowManagerRunning(SDL_Window*) { return true; }
+void placeWithoutWindowManager(SDL_Window*, const SDL_Rect&) {}
 #endif
 
 void showWindowBounded(SDL_Window* window) {

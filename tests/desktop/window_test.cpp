@@ -111,6 +111,38 @@ protected:
         }
     }
 
+    // F11 and Alt+Enter: the window covers the display, the picture fitted
+    // in it, and comes back to its size.
+    void toggleFullscreenAndBack() {
+        openGame();
+        const XRect windowed = rect();
+        ASSERT_LT(windowed.w, 1366);
+
+        key(XK_F11);
+        XRect r = rect();
+        EXPECT_EQ(r.x, 0);
+        EXPECT_EQ(r.y, 0);
+        EXPECT_EQ(r.w, 1366);
+        EXPECT_EQ(r.h, 768);
+        expectPictureIn(r, "fullscreen");
+
+        key(XK_F11);
+        r = rect();
+        EXPECT_EQ(r.w, windowed.w);
+        EXPECT_EQ(r.h, windowed.h);
+        expectPictureIn(r, "windowed again");
+
+        // Alt+Enter does the same, and the Enter in it decides nothing.
+        xKey(x.display, window, XK_Alt_L, true);
+        key(XK_Return, Mod1Mask);
+        xKey(x.display, window, XK_Alt_L, false);
+        frames(3);
+        EXPECT_EQ(rect().w, 1366);
+        EXPECT_EQ(platPadBits() & 0x10, 0);
+        key(XK_F11);
+        EXPECT_EQ(rect().w, windowed.w);
+    }
+
     std::string settingsText() {
         std::ifstream in(root / "dat" / "window.cfg");
         std::stringstream s;
@@ -220,33 +252,15 @@ TEST_F(WindowTest, ResizedWindowsShowTheWholePictureCentredAndClicksMapBack) {
 
 TEST_F(WindowTest, F11AndAltEnterToggleDesktopFullscreenAndBack) {
     display({1366, 768}, true);
-    openGame();
-    const XRect windowed = rect();
-    ASSERT_LT(windowed.w, 1366);
+    toggleFullscreenAndBack();
+}
 
-    key(XK_F11);
-    XRect r = rect();
-    EXPECT_EQ(r.x, 0);
-    EXPECT_EQ(r.y, 0);
-    EXPECT_EQ(r.w, 1366);
-    EXPECT_EQ(r.h, 768);
-    expectPictureIn(r, "fullscreen");
-
-    key(XK_F11);
-    r = rect();
-    EXPECT_EQ(r.w, windowed.w);
-    EXPECT_EQ(r.h, windowed.h);
-    expectPictureIn(r, "windowed again");
-
-    // Alt+Enter does the same, and the Enter in it decides nothing.
-    xKey(x.display, window, XK_Alt_L, true);
-    key(XK_Return, Mod1Mask);
-    xKey(x.display, window, XK_Alt_L, false);
-    frames(3);
-    EXPECT_EQ(rect().w, 1366);
-    EXPECT_EQ(platPadBits() & 0x10, 0);
-    key(XK_F11);
-    EXPECT_EQ(rect().w, windowed.w);
+// Full screen is the window manager's to give; where none runs (a bare X
+// session, a kiosk) the game places the window itself, not leaving it at its
+// windowed size with a corner of the picture in it.
+TEST_F(WindowTest, FullscreenWithoutAWindowManagerStillCoversTheDisplay) {
+    display({1366, 768}, false);
+    toggleFullscreenAndBack();
 }
 
 TEST_F(WindowTest, SizeAndFullscreenAreRememberedAndADamagedFileGivesDefaults) {
