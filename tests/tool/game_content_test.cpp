@@ -53,7 +53,7 @@ TEST(GameContent, NewGameThroughTheOpeningSceneIntoPlay) {
 // Scripts read bench's lines: one a scene asked for, in the asked order, then
 // the start-up; a scene that is not one is refused before anything runs.
 TEST(GameContent, BenchPrintsALineAScene) {
-    ToolRun run = runTool("bench --frames 3 --scene pause --scene title --bin " + kBin);
+    ToolRun run = runTool("bench --frames 3 --title-wait 2 --scene pause --scene title --bin " + kBin);
     ASSERT_EQ(run.status, 0) << run.err;
     char scene[16] = {};
     int frames = 0;
@@ -73,7 +73,8 @@ TEST(GameContent, BenchPrintsALineAScene) {
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3) << run.out;
 
     for (const char* bad : {"--scene menu", "--frames 0", "--scene", "--skip", "--window --size 2560",
-                            "--window --size 100x100", "--size 1920x1080", "--fullscreen"}) {
+                            "--window --size 100x100", "--size 1920x1080", "--fullscreen",
+                            "--title-wait -1", "--title-wait 36001"}) {
         ToolRun refused = runTool(std::string("bench ") + bad + " --bin " + kBin);
         EXPECT_EQ(refused.status, 2) << bad;
         EXPECT_EQ(refused.out, "") << bad;

@@ -120,7 +120,8 @@ TEST(ToolHelp, EveryCommandHasItsHelpAndHelpListsThemAll) {
     for (const char* option : {"--input", "--frames", "--seed", "--dat", "--trace", "--shot",
                                "--trace-world", "--trace-random", "--random"})
         EXPECT_NE(runTool("sim --help").out.find(option), std::string::npos) << option;
-    for (const char* option : {"--frames", "--scene", "--skip-repeats", "--window", "--size", "--fullscreen"})
+    for (const char* option :
+         {"--frames", "--scene", "--skip-repeats", "--title-wait", "--window", "--size", "--fullscreen"})
         EXPECT_NE(runTool("bench --help").out.find(option), std::string::npos) << option;
 
     ToolRun none = runTool("");

@@ -139,7 +139,7 @@ void stepTimed(HeadlessRun& run, const InputRun& keys, EntryFigures* entry) {
 }
 
 // Up to the first title frame shown (timed), then the way into the scene.
-int enterScene(HeadlessRun& run, const BenchScene& sc, const std::string& binDir,
+int enterScene(HeadlessRun& run, const BenchScene& sc, const std::string& binDir, long long titleWait,
                EntryFigures* entry) {
     const double start = threadCpuMs(), wallStart = wallMs();
     if (startHeadless(run, binDir, "", 1, "tollavine-tool bench") != 0) return 1;
@@ -155,6 +155,9 @@ int enterScene(HeadlessRun& run, const BenchScene& sc, const std::string& binDir
         entry->startupMs = threadCpuMs() - start;
         entry->startupWallMs = wallMs() - wallStart;
     }
+    // A player who looks at the title a while before choosing: the pictures
+    // loaded at start are decoded meanwhile.
+    for (long long i = 0; i < titleWait && run.code == -1; ++i) step(run, none);
     for (const InputRun& keys : framesOf(sc.route)) {
         if (run.code != -1) break;
         stepTimed(run, keys, entry);
@@ -183,13 +186,13 @@ double processCpuMs() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-int runScene(const BenchScene& sc, const std::string& binDir, long long frames, bool skipRepeats,
-             bool windowed, const std::string& windowSettings, SceneFigures* out) {
+int runScene(const BenchScene& sc, const std::string& binDir, long long frames, long long titleWait,
+             bool skipRepeats, bool windowed, const std::string& windowSettings, SceneFigures* out) {
     HeadlessRun run;
     run.fullFrames = skipRepeats ? 0 : 1;
     run.windowed = windowed ? 1 : 0;
     run.windowSettings = windowSettings;
-    int status = enterScene(run, sc, binDir, &out->entry);
+    int status = enterScene(run, sc, binDir, titleWait, &out->entry);
     const std::vector<InputRun> pattern = framesOf(sc.pattern);
     const double wall0 = wallMs(), process0 = processCpuMs();
     double shown = wall0;
@@ -259,7 +262,7 @@ std::vector<std::string> benchSceneNames() {
 
 int enterBenchScene(HeadlessRun& run, const std::string& scene, const std::string& binDir) {
     const BenchScene* sc = sceneNamed(scene);
-    return sc ? enterScene(run, *sc, binDir, nullptr) : 1;
+    return sc ? enterScene(run, *sc, binDir, 0, nullptr) : 1;
 }
 
 InputRun benchSceneInput(const std::string& scene, long long frame) {
@@ -280,7 +283,7 @@ bool inBenchScene(const std::string& name, const Game& g) {
 }
 
 int runBench(const ToolArgs& args) {
-    long long frames = 600;
+    long long frames = 600, titleWait = 0;
     bool skipRepeats = false, windowed = false, fullscreen = false;
     long long sizeW = 0, sizeH = 0;
     std::vector<const BenchScene*> scenes;
@@ -313,6 +316,11 @@ int runBench(const ToolArgs& args) {
                 return badUsage("bench", "--frames takes a whole number 1..1000000, not '" + a[i] + "'");
             continue;
         }
+        if (a[i] == "--title-wait" && i + 1 < a.size()) {
+            if (!parseWholeNumber(a[++i], &titleWait) || titleWait < 0 || titleWait > 36000)
+                return badUsage("bench", "--title-wait takes a whole number 0..36000, not '" + a[i] + "'");
+            continue;
+        }
         if (a[i] == "--scene" && i + 1 < a.size()) {
             const BenchScene* sc = sceneNamed(a[++i]);
             if (!sc)
@@ -339,7 +347,8 @@ int runBench(const ToolArgs& args) {
     for (const BenchScene* scene : scenes) {
         const BenchScene& sc = *scene;
         SceneFigures f;
-        if (runScene(sc, args.binDir, frames, skipRepeats, windowed, settings, &f) != 0) return 1;
+        if (runScene(sc, args.binDir, frames, titleWait, skipRepeats, windowed, settings, &f) != 0)
+            return 1;
         if (windowed) {
             // The first interval runs from the way in; it is no frame's.
             const size_t n = f.intervalMs.size() > 1 ? f.intervalMs.size() - 1 : 0;

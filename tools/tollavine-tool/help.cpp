@@ -75,7 +75,8 @@ const CommandHelp kCommands[] = {
      "    --shot FRAME:FILE     screenshot of frame FRAME (from 1) to FILE; repeatable\n"},
     {"bench",
      "tollavine-tool bench [--frames N] [--scene NAME]... [--skip-repeats]\n"
-     "                     [--window [--size WxH] [--fullscreen]] [--bin DIR]\n"
+     "                     [--title-wait N] [--window [--size WxH] [--fullscreen]]\n"
+     "                     [--bin DIR]\n"
      "    measure a frame of each scene on the real backend, headless and unpaced:\n"
      "    title, options, gallery, event (the opening scene: picture, message window,\n"
      "    text), play (map 1's exit to map 2 taken, the fade, then map 2 with strokes,\n"
@@ -90,6 +91,9 @@ const CommandHelp kCommands[] = {
      "    start. Asserts nothing\n"
      "    --frames N       frames measured a scene (default 600)\n"
      "    --scene NAME     only this scene; repeatable\n"
+     "    --title-wait N   frames the title shows before the way into the scene\n"
+     "                     (default 0: straight in, while the pictures loaded at\n"
+     "                     start are still being decoded)\n"
      "    --skip-repeats   as the game runs: a frame that repeats the last is left on\n"
      "                     the screen, not drawn again (the software compositor)\n"
      "    --window         a real window at 60 frames a second instead (needs a\n"
