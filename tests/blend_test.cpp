@@ -55,6 +55,13 @@ TEST(BlendLoops, EverySetGivesThePlainColours) {
                 set->wash(mine.data(), n, capped, inva);
                 plainBlendLoops().wash(plain.data(), n, capped, inva);
                 expectSameColours(mine, plain, what + " wash");
+                // Alphas made whole: every byte, the alpha included.
+                std::vector<uint8_t> alphas(static_cast<size_t>(n));
+                for (uint8_t& a : alphas) a = uint8_t(random());
+                std::vector<uint32_t> wide(static_cast<size_t>(n)), plainWide(static_cast<size_t>(n));
+                set->widen(wide.data(), alphas.data(), n, c);
+                plainBlendLoops().widen(plainWide.data(), alphas.data(), n, c);
+                EXPECT_EQ(wide, plainWide) << what << " widen";
             }
         }
     }

@@ -23,6 +23,9 @@ struct Plain {
     static void wash(uint32_t* d, int n, uint32_t colour, uint32_t inva) {
         for (int i = 0; i < n; ++i) d[i] = washPixel(d[i], colour, inva);
     }
+    static void widen(uint32_t* out, const uint8_t* alphas, int n, uint32_t colour) {
+        for (int i = 0; i < n; ++i) out[i] = colour | uint32_t(alphas[i]) << 24;
+    }
 };
 
 #if defined(__SSE2__)
@@ -51,12 +54,28 @@ struct Sse2 {
     static R andnot(R a, R b) { return _mm_andnot_si128(a, b); }
     static R eq32(R a, R b) { return _mm_cmpeq_epi32(a, b); }
 };
+
+// Sixteen alphas a step, each unpacked to the top byte of its pixel.
+void widenSse2(uint32_t* out, const uint8_t* alphas, int n, uint32_t colour) {
+    const __m128i zero = _mm_setzero_si128(), c = _mm_set1_epi32(int(colour));
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alphas + i));
+        const __m128i lo = _mm_unpacklo_epi8(zero, a), hi = _mm_unpackhi_epi8(zero, a);
+        __m128i* o = reinterpret_cast<__m128i*>(out + i);
+        _mm_storeu_si128(o, _mm_or_si128(_mm_unpacklo_epi16(zero, lo), c));
+        _mm_storeu_si128(o + 1, _mm_or_si128(_mm_unpackhi_epi16(zero, lo), c));
+        _mm_storeu_si128(o + 2, _mm_or_si128(_mm_unpacklo_epi16(zero, hi), c));
+        _mm_storeu_si128(o + 3, _mm_or_si128(_mm_unpackhi_epi16(zero, hi), c));
+    }
+    Plain::widen(out + i, alphas + i, n - i, colour);
+}
 #endif
 
 }  // namespace
 
 const BlendLoops& plainBlendLoops() {
-    static const BlendLoops loops{"plain", Plain::blend, Plain::wash};
+    static const BlendLoops loops{"plain", Plain::blend, Plain::wash, Plain::widen};
     return loops;
 }
 
@@ -65,7 +84,7 @@ const std::vector<const BlendLoops*>& blendLoopsHere() {
         std::vector<const BlendLoops*> sets;
         if (const BlendLoops* avx2 = avx2BlendLoops()) sets.push_back(avx2);
 #if defined(__SSE2__)
-        static const BlendLoops sse2{"sse2", Loops<Sse2>::blend, Loops<Sse2>::wash};
+        static const BlendLoops sse2{"sse2", Loops<Sse2>::blend, Loops<Sse2>::wash, widenSse2};
         sets.push_back(&sse2);
 #endif
         sets.push_back(&plainBlendLoops());

@@ -26,6 +26,9 @@ struct BlendLoops {
     // A box blended over n pixels: c + d * inva / 255 a channel, with
     // `colour` (0x00RRGGBB) already times the box's alpha.
     void (*wash)(uint32_t* d, int n, uint32_t colour, uint32_t inva);
+    // A picture in one colour kept as its alphas, made whole: n pixels
+    // `colour` (0x00RRGGBB) | alpha << 24.
+    void (*widen)(uint32_t* out, const uint8_t* alphas, int n, uint32_t colour);
 };
 
 // floor(x / 255) for x < 65536. Each file keeps its own (static): the

@@ -36,10 +36,21 @@ struct Avx2 {
     static R eq32(R a, R b) { return _mm256_cmpeq_epi32(a, b); }
 };
 
+// Eight alphas a step, each widened to its pixel and moved to the top byte.
+void widen(uint32_t* out, const uint8_t* alphas, int n, uint32_t colour) {
+    const __m256i c = _mm256_set1_epi32(int(colour));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i a = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(alphas + i)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_or_si256(_mm256_slli_epi32(a, 24), c));
+    }
+    for (; i < n; ++i) out[i] = colour | uint32_t(alphas[i]) << 24;
+}
+
 }  // namespace
 
 const BlendLoops* avx2BlendLoops() {
-    static const BlendLoops loops{"avx2", Loops<Avx2>::blend, Loops<Avx2>::wash};
+    static const BlendLoops loops{"avx2", Loops<Avx2>::blend, Loops<Avx2>::wash, widen};
     return __builtin_cpu_supports("avx2") ? &loops : nullptr;
 }
 #else

@@ -46,6 +46,11 @@ struct SoftImage {
     int w = 0, h = 0;
     Uint32 loadedFormat = 0;         // the decoded file's format, for SDL's renderer
     std::vector<uint32_t> pixels;
+    // A picture in one colour with many alphas (a light mask, a shade) keeps
+    // the alphas of its runs alone, a quarter of the room, in place of
+    // `pixels`; its runs are made whole as they are drawn.
+    std::vector<uint8_t> alphas;
+    uint32_t colour = 0;             // with `alphas`: every pixel's red, green, blue
     std::vector<Span> spans;
     std::vector<uint32_t> rows;      // row y's spans: rows[y] .. rows[y + 1]
     bool opaque = false;             // every pixel alpha 255
@@ -86,6 +91,7 @@ struct Soft {
     size_t unpackedBytes = 0;
     std::vector<uint32_t> packing;   // an image's runs while it is loaded
     std::vector<uint32_t> turnRow;   // a turned row before it is blended
+    std::vector<uint32_t> runRoom;   // a one-colour picture's run, made whole
     // Under a full-screen picture drawn later in the frame, only where it
     // lets what is under it show is drawn: clears, washes and boxes are cut
     // to its holes.
@@ -282,6 +288,11 @@ void buildOpaque(SoftImage& img, const SDL_Surface* s) {
     findBox(img);
 }
 
+// Pictures whose runs hold this many pixels or more, all of one colour, keep
+// their alphas alone: the saving matters, and the making whole is nothing
+// beside the blend.
+constexpr size_t kOneColourPixels = 64 * 1024;
+
 // `s` is ARGB8888, or ABGR8888 (a decoded PNG with alpha) turned as it is
 // copied; `packed` is room kept from one load to the next.
 void buildSpans(SoftImage& img, const SDL_Surface* s, std::vector<uint32_t>& packed) {
@@ -348,7 +359,18 @@ void buildSpans(SoftImage& img, const SDL_Surface* s, std::vector<uint32_t>& pac
     }
     img.rows[s->h] = static_cast<uint32_t>(img.spans.size());
     img.spans.shrink_to_fit();
-    img.pixels.assign(packed.begin(), packed.end());
+    img.alphas.clear();
+    if (packed.size() >= kOneColourPixels &&
+        std::all_of(packed.begin(), packed.end(),
+                    [&](uint32_t p) { return ((p ^ packed[0]) & 0xFFFFFF) == 0; })) {
+        img.colour = packed[0] & 0xFFFFFF;
+        img.alphas.resize(packed.size());
+        for (size_t i = 0; i < packed.size(); ++i) img.alphas[i] = uint8_t(packed[i] >> 24);
+        img.pixels.clear();
+        img.pixels.shrink_to_fit();
+    } else {
+        img.pixels.assign(packed.begin(), packed.end());
+    }
     img.opaque = opaque && s->w > 0 && s->h > 0;
     img.holes = hy1 > hy0 ? SDL_Rect{hx0, hy0, hx1 - hx0, hy1 - hy0} : SDL_Rect{0, 0, 0, 0};
     findBox(img);
@@ -366,6 +388,15 @@ void underRow(uint32_t* d, int n, Under under) {
     else std::fill(d, d + n, gSoft.clearColour);
 }
 
+// The `n` pixels of the image's runs from `at` on: its own, or a one-colour
+// picture's made whole (valid until the next call).
+const uint32_t* runPixels(const SoftImage& img, uint32_t at, int n) {
+    if (img.alphas.empty()) return img.pixels.data() + at;
+    if (gSoft.runRoom.size() < size_t(n)) gSoft.runRoom.resize(size_t(n));
+    loops().widen(gSoft.runRoom.data(), img.alphas.data() + at, n, img.colour);
+    return gSoft.runRoom.data();
+}
+
 // Draws the image's rows clipped to the frame, with what waits under it
 // laid under each row as the row is drawn.
 void drawSpans(const SoftImage& img, int x, int y, Uint8 m, Under under) {
@@ -381,8 +412,8 @@ void drawSpans(const SoftImage& img, int x, int y, Uint8 m, Under under) {
             sx1 = std::min(sx1, t->w - x);
             if (sx1 <= sx0) continue;
             uint32_t* dp = d + sx0 + x;
-            const uint32_t* sp0 = img.pixels.data() + sp.at + (sx0 - sp.x);
             const int n = sx1 - sx0;
+            const uint32_t* sp0 = runPixels(img, sp.at + uint32_t(sx0 - sp.x), n);
             const bool copy = sp.kind == kCopy && m == 255;
             if (under != kNothingUnder) {
                 underRow(d + done, sx0 + x - done, under);
@@ -404,7 +435,7 @@ void unpackInto(const SoftImage& img, uint32_t* out) {
     for (int y = 0; y < img.h; ++y)
         for (uint32_t k = img.rows[y]; k < img.rows[y + 1]; ++k) {
             const Span& sp = img.spans[k];
-            std::memcpy(out + size_t(y) * img.w + sp.x, img.pixels.data() + sp.at, size_t(sp.len) * 4);
+            std::memcpy(out + size_t(y) * img.w + sp.x, runPixels(img, sp.at, sp.len), size_t(sp.len) * 4);
         }
 }
 
@@ -419,7 +450,9 @@ SDL_Surface* unpack(const SoftImage& img) {
 }
 
 size_t imageBytes(const SoftImage* img) {
-    return img ? img->pixels.size() * 4 + img->spans.size() * sizeof(Span) + img->rows.size() * 4 : 0;
+    return img ? img->pixels.size() * 4 + img->alphas.size() + img->spans.size() * sizeof(Span) +
+                     img->rows.size() * 4
+               : 0;
 }
 
 void dropUnpackedOf(const SoftImage* img) {

@@ -209,6 +209,57 @@ TEST_F(SdlPlatformTest, ImagesKeepTheirOwnTransparency) {
     EXPECT_RGB(at(60, 10), 0, 127, 128, 3);
 }
 
+// A large picture in one colour (a light mask) is kept as its alphas alone
+// and made whole as it is drawn: it draws exactly as the same picture does
+// with one pixel of another colour in a corner (kept whole), plainly, under
+// a blend alpha, and turned.
+TEST_F(SdlPlatformTest, APictureInOneColourDrawsAsTheSamePictureKeptWhole) {
+    const auto gradient = [&](const char* name, bool oddCorner) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                // Clear, opaque and everything between, in runs of every length.
+                const int a = (x * 7 + y * 3) % 300 > 255 ? 0 : (x * 7 + y * 3) % 300;
+                static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = SDL_MapRGBA(s->format, 20, 30, 90, a);
+            }
+        if (oddCorner) static_cast<Uint32*>(s->pixels)[0] = SDL_MapRGBA(s->format, 200, 30, 90, 255);
+        const std::string game = std::string("bin/pic/") + name;
+        IMG_SavePNG(s, (root / game).u8string().c_str());
+        SDL_FreeSurface(s);
+        return platLoadImage(game.c_str());
+    };
+    const int one = gradient("one.png", false);
+    const int kept = gradient("kept.png", true);
+    ASSERT_GT(one, 0);
+    ASSERT_GT(kept, 0);
+    struct Case {
+        int alpha;     // blend alpha, 0: plain drawing
+        double angle;  // turned about the centre
+    };
+    for (const Case& c : {Case{0, 0}, Case{128, 0}, Case{0, 0.5}, Case{200, -1.2}}) {
+        platSetBackgroundColor(250, 240, 10);
+        platClearScreen();
+        platSetBlendMode(c.alpha ? 1 : 0, c.alpha);
+        if (c.angle == 0) {
+            platDrawImage(0, 0, one);
+            platDrawImage(512, 0, kept);
+        } else {
+            platDrawImageRotated(256, 384, c.angle, one);
+            platDrawImageRotated(768, 384, c.angle, kept);
+        }
+        platSetBlendMode(0, 0);
+        takeShot();
+        int differ = 0;
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 512; ++x) {
+                const Rgb a = at(x, y), b = at(x + 512, y);
+                differ += a.r != b.r || a.g != b.g || a.b != b.b;
+            }
+        // The odd corner alone, wherever the turn put it.
+        EXPECT_LE(differ, 4) << "alpha " << c.alpha << " angle " << c.angle;
+    }
+}
+
 TEST_F(SdlPlatformTest, OverlayPicturesStandInAndABrokenOneGivesWay) {
     // Pictures of the content, English copies of two of them, one broken.
     writePng("flag.png", 10, 10, {255, 0, 0});
