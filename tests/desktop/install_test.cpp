@@ -503,49 +503,51 @@ TEST_F(DesktopProgramTest, APictureTooLargeOrMissingIsSaidOnceAndLeftOut) {
     EXPECT_LT(usage.ru_maxrss, 1024L * 1024) << "KB";
 }
 
-TEST_F(DesktopProgramTest, WithoutASoundCardOneLineAndTheGameRuns) {
+// The sound device opens beside the game: one that fails, and one that
+// never answers, are said once on standard error while the game plays on,
+// and the game ends on Escape at once.
+TEST_F(DesktopProgramTest, ASoundDeviceThatFailsOrHangsIsSaidAndHoldsNothingUp) {
     if (!display(1024, 768)) GTEST_SKIP() << "Xvfb is not installed";
-    // ALSA asked for a card that no machine has: what a machine without a
-    // sound card gives.
-    Program game = start({gameCopy()}, tmp / "empty",
-                         {{"DISPLAY", xDisplayName(x)}, {"SDL_AUDIODRIVER", "alsa"},
-                          {"AUDIODEV", "hw:97"}, {"XDG_DATA_HOME", (tmp / "data").string()}},
-                         tmp / "err.txt");
-    const std::string said = "tollavine: no audio device; the game runs silent\n";
-    ASSERT_TRUE(waitForFile(tmp / "game/bin/dat/option.dat", 20000)) << readFile(tmp / "err.txt");
-    // The device is opened beside the game: its failure is said a moment later.
-    ASSERT_TRUE(waitForFile(tmp / "err.txt", 20000, said)) << readFile(tmp / "err.txt");
-    const Window window = findXWindow(x.display, "Tollavine", 20000);
-    ASSERT_NE(window, 0u) << readFile(tmp / "err.txt");
-    tap(window, XK_Escape);
-    EXPECT_EQ(finish(game, 10000), 0);
-    EXPECT_EQ(readFile(tmp / "err.txt"), said);
-}
-
-TEST_F(DesktopProgramTest, ASoundDeviceThatNeverOpensHoldsNothingUp) {
-    if (!display(1024, 768)) GTEST_SKIP() << "Xvfb is not installed";
-    // SDL's file driver writing into a FIFO nobody reads: opening it blocks
-    // for ever, as a sound server that never answers would.
     const fs::path fifo = tmp / "sound.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    Program game = start({gameCopy()}, tmp / "empty",
-                         {{"DISPLAY", xDisplayName(x)}, {"SDL_AUDIODRIVER", "disk"},
-                          {"SDL_DISKAUDIOFILE", fifo.string()},
-                          {"XDG_DATA_HOME", (tmp / "data").string()}},
-                         tmp / "err.txt");
-    // The game plays its first frames (the first boot writes the options)
-    // before the device's wait is told.
-    ASSERT_TRUE(waitForFile(tmp / "game/bin/dat/option.dat", 20000)) << readFile(tmp / "err.txt");
-    EXPECT_EQ(readFile(tmp / "err.txt"), "");
-    const std::string said = "tollavine: the sound device has not opened within 5 s; the game "
-                             "goes on without sound until it does\n";
-    ASSERT_TRUE(waitForFile(tmp / "err.txt", 20000, said)) << readFile(tmp / "err.txt");
-    const Window window = findXWindow(x.display, "Tollavine", 20000);
-    ASSERT_NE(window, 0u) << readFile(tmp / "err.txt");
-    tap(window, XK_Escape);
-    // The opening is left where it hangs; the game ends at once all the same.
-    EXPECT_EQ(finish(game, 3000), 0);
-    EXPECT_EQ(readFile(tmp / "err.txt"), said);
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> env;
+        std::string said;
+        bool saidLate;  // only after the first frames
+    };
+    const Case cases[] = {
+        // ALSA asked for a card that no machine has: a machine without a sound card.
+        {"no card", {{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "hw:97"}},
+         "tollavine: no audio device; the game runs silent\n", false},
+        // SDL's file driver writing into a FIFO nobody reads: opening it
+        // blocks for ever, as a sound server that never answers would.
+        {"hung", {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", fifo.string()}},
+         "tollavine: the sound device has not opened within 5 s; the game goes on without "
+         "sound until it does\n",
+         true},
+    };
+    const std::string program = gameCopy();
+    for (const Case& c : cases) {
+        fs::remove_all(tmp / "game/bin/dat");
+        std::map<std::string, std::string> env = c.env;
+        env["DISPLAY"] = xDisplayName(x);
+        env["XDG_DATA_HOME"] = (tmp / "data").string();
+        const fs::path err = tmp / (std::string(c.what) + ".txt");
+        Program game = start({program}, tmp / "empty", env, err);
+        // The first boot writes the options: the game is playing its frames.
+        ASSERT_TRUE(waitForFile(tmp / "game/bin/dat/option.dat", 20000)) << c.what << readFile(err);
+        if (c.saidLate) {
+            EXPECT_EQ(readFile(err), "") << c.what;
+        }
+        ASSERT_TRUE(waitForFile(err, 20000, c.said)) << c.what << readFile(err);
+        const Window window = findXWindow(x.display, "Tollavine", 20000);
+        ASSERT_NE(window, 0u) << c.what << readFile(err);
+        tap(window, XK_Escape);
+        // A hung opening is left where it hangs.
+        EXPECT_EQ(finish(game, 3000), 0) << c.what;
+        EXPECT_EQ(readFile(err), c.said) << c.what;
+    }
 }
 
 }  // namespace
