@@ -199,7 +199,8 @@ std::string platResolvePath(const char* path);
 // content's own); asking never reports it missing.
 int platFileExists(const char* path);
 // Whole file as bytes. 0 when read, 1 when it cannot be opened (or is no
-// plain file: a FIFO or a device is never read).
+// plain file: a FIFO or a device is never read; or is larger than 64 MiB,
+// which no file of the game's is, said through platReportContent).
 int platReadFile(const char* path, std::string* bytes);
 // The file's first `maxBytes` bytes at most (all of a shorter file): a
 // record of known size is read as its size plus one byte, to see that the

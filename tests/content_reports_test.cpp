@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,29 @@ TEST_F(ContentReportsTest, EachFallBackIsSaidOnceNamingTheFile) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "tollavine: " + bin + "m/mapping.txt is missing or cannot be read; every map link "
               "reads 1\n");
+}
+
+// A map file grown past any size the game's files have (here 65 MiB, sparse)
+// is refused unread, and said: the game does not take it into memory.
+TEST_F(ContentReportsTest, AFileFarLargerThanAnyOfTheGamesIsRefusedUnread) {
+    content.write("bin/m/09.txt", "");
+    const std::string file = content.root.path + "/bin/m/09.txt";
+    std::filesystem::resize_file(std::filesystem::u8path(file), 65ull << 20);
+    std::string bytes = "untouched";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platReadFile("bin/m/09.txt", &bytes), 1);
+    EXPECT_EQ(bytes, "untouched");
+    auto game = std::make_unique<Game>();
+    EXPECT_EQ(loadMapFile(game->map, game->events, game->data.save, 9), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("tollavine: " + file +
+                        " is larger than 64 MiB, far beyond any file of the game's; it is not read\n"),
+              std::string::npos)
+        << said;
+    // Just under the limit is read as any file.
+    std::filesystem::resize_file(std::filesystem::u8path(file), 64ull << 20);
+    EXPECT_EQ(platReadFile("bin/m/09.txt", &bytes), 0);
+    EXPECT_EQ(bytes.size(), size_t(64) << 20);
 }
 
 TEST_F(ContentReportsTest, HeadlessRunsAndTheFakeStaySilent) {

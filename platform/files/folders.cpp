@@ -253,8 +253,22 @@ std::string platResolvePath(const char* path) {
 
 int platFileExists(const char* path) { return path && sysIsFile(platResolvePath(path)) ? 1 : 0; }
 
+// The files the game reads whole are its text content, a few kilobytes each
+// (fonts, which the tool also reads, a few megabytes): anything this large is
+// no file of the game's, and is refused before a byte of it is read.
+constexpr long long kLargestWholeFile = 64ll << 20;
+
 int platReadFile(const char* path, std::string* bytes) {
-    return platReadFileUpTo(path, SIZE_MAX, bytes);
+    if (sysFileSize(platResolvePath(path)) > kLargestWholeFile) {
+        platReportContent(path, "is larger than 64 MiB, far beyond any file of the game's; it is not read");
+        return 1;
+    }
+    // Bounded still, should it grow meanwhile.
+    std::string out;
+    if (platReadFileUpTo(path, size_t(kLargestWholeFile) + 1, &out) != 0) return 1;
+    if (out.size() > size_t(kLargestWholeFile)) return 1;
+    if (bytes) *bytes = std::move(out);
+    return 0;
 }
 
 int platReadFileUpTo(const char* path, size_t maxBytes, std::string* bytes) {
