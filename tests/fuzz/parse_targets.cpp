@@ -10,6 +10,7 @@
 
 #include "event/event.h"
 #include "map/map.h"
+#include "platform/fake/fake.h"
 #include "platform/font_file.h"
 #include "platform/png_header.h"
 #include "platform/window_settings.h"
@@ -23,8 +24,11 @@
 namespace {
 
 // One Game for every input, the records a parse fills set back to a new
-// game's: a new Game a time would cost more than the parse.
+// game's: a new Game a time would cost more than the parse. The fake
+// platform's log of calls and draws starts over too: kept across millions
+// of inputs it would fill the memory (it did, at 2.5 million).
 Game& cleanGame() {
+    fakeReset();
     static Game* game = new Game;
     game->map = MapGrid();
     game->events = EventTable();
