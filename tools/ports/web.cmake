@@ -82,6 +82,7 @@ if(TOLLAVINE_TESTS)
     SaveRecordsPosix.EndlessOrBlockingFilesAreReadAsMissing
     SaveRecords.WrongSizedFilesAreSaidOnceAndAMissingContinueExplained
     ContentReportsTest.EachFallBackIsSaidOnceNamingTheFile
+    ContentReportsTest.AFileFarLargerThanAnyOfTheGamesIsRefusedUnread
     LanguageTest.ABrokenOverlayFileGivesWayToTheContentsOwnWithOneLine)
   string(REPLACE ";" ":" WEB_UNIT_LEFT_OUT "${WEB_UNIT_LEFT_OUT}")
   add_test(NAME web.unit COMMAND tollavine_tests --gtest_filter=-${WEB_UNIT_LEFT_OUT})
