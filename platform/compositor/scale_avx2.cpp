@@ -1,4 +1,4 @@
-// The scaler's loops with AVX2, four to eight destination pixels a step; this file
+// The scaler's loops with AVX2, four destination pixels a step; this file
 // alone is built for AVX2, and its loops are used only where the processor
 // has it.
 #include "platform/compositor/scale.h"
@@ -13,66 +13,24 @@ __m128i pairOf(const uint32_t* src, int32_t a, int32_t b) {
                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + b)));
 }
 
-// Four destination pixels from their pairs, loaded one by one.
-inline void acrossFour(const uint32_t* src, const int32_t* at, const uint32_t* weight, uint16_t* out) {
+void across(const uint32_t* src, const int32_t* at, const uint32_t* weight, int n, uint16_t* out) {
     // Each 8-byte pair a0 a1 a2 a3 b0 b1 b2 b3 to a0 b0 a1 b1 ...
     const __m256i interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,
                                                 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i even = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
     const __m256i odd = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
-    // Pixels 0, 1 in the low half, 2, 3 in the high.
-    __m256i x = _mm256_inserti128_si256(_mm256_castsi128_si256(pairOf(src, at[0], at[1])),
-                                        pairOf(src, at[2], at[3]), 1);
-    x = _mm256_shuffle_epi8(x, interleave);
-    const __m256i w = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weight)));
-    const __m256i lo = _mm256_madd_epi16(_mm256_unpacklo_epi8(x, zero), _mm256_permutevar8x32_epi32(w, even));
-    const __m256i hi = _mm256_madd_epi16(_mm256_unpackhi_epi8(x, zero), _mm256_permutevar8x32_epi32(w, odd));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packs_epi32(lo, hi));
-}
-
-void across(const uint32_t* src, const int32_t* at, const uint32_t* weight, int n, uint16_t* out) {
-    // Enlarging, eight destination pixels take their pairs from eight source
-    // pixels in a row: loaded at once and shuffled into place, each pair is
-    // weighed in bytes (maddubs). A weight of 128 (one pixel of the pair
-    // alone, at the edges and where f is 0) is no signed byte: that pixel is
-    // taken twice, at 64 and 64, which sums the same.
-    const __m256i one = _mm256_set1_epi32(1);
-    const __m256i firstAlone = _mm256_set1_epi32(128);
-    const __m256i secondAlone = _mm256_set1_epi32(128 << 16);
-    const __m256i halves = _mm256_set1_epi32(0x4040);
-    const __m256i lowByte = _mm256_set1_epi32(0xff), secondByte = _mm256_set1_epi32(0xff00);
-    const __m256i pairLo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,
-                                            0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
-    const __m256i pairHi = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,
-                                            8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
-    // The last source pixel the row reads: no load goes past it.
-    const int last = n > 0 ? at[n - 1] + 1 : 0;
     int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const int base = at[i];
-        if (base + 7 > last || at[i + 7] + 1 - base > 7) {
-            acrossFour(src, at + i, weight + i, out + 4 * i);
-            acrossFour(src, at + i + 4, weight + i + 4, out + 4 * i + 16);
-            continue;
-        }
-        const __m256i rel = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + i)),
-                                             _mm256_set1_epi32(base));
-        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + i));
-        const __m256i first = _mm256_cmpeq_epi32(w, firstAlone), second = _mm256_cmpeq_epi32(w, secondAlone);
-        // All-ones is -1: the alone pixel's index for both of the pair.
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + base));
-        const __m256i a = _mm256_permutevar8x32_epi32(s, _mm256_sub_epi32(rel, second));
-        const __m256i b = _mm256_permutevar8x32_epi32(s, _mm256_add_epi32(rel, _mm256_add_epi32(one, first)));
-        __m256i wb = _mm256_or_si256(_mm256_and_si256(w, lowByte), _mm256_and_si256(_mm256_srli_epi32(w, 8), secondByte));
-        wb = _mm256_blendv_epi8(wb, halves, _mm256_or_si256(first, second));
-        // Pixels 0, 1 | 4, 5 and 2, 3 | 6, 7, then put in order.
-        const __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), _mm256_shuffle_epi8(wb, pairLo));
-        const __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), _mm256_shuffle_epi8(wb, pairHi));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), _mm256_permute2x128_si256(lo, hi, 0x20));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i + 16), _mm256_permute2x128_si256(lo, hi, 0x31));
+    for (; i + 4 <= n; i += 4) {
+        // Pixels i, i + 1 in the low half, i + 2, i + 3 in the high.
+        __m256i x = _mm256_inserti128_si256(_mm256_castsi128_si256(pairOf(src, at[i], at[i + 1])),
+                                            pairOf(src, at[i + 2], at[i + 3]), 1);
+        x = _mm256_shuffle_epi8(x, interleave);
+        const __m256i w = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + i)));
+        const __m256i lo = _mm256_madd_epi16(_mm256_unpacklo_epi8(x, zero), _mm256_permutevar8x32_epi32(w, even));
+        const __m256i hi = _mm256_madd_epi16(_mm256_unpackhi_epi8(x, zero), _mm256_permutevar8x32_epi32(w, odd));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), _mm256_packs_epi32(lo, hi));
     }
-    for (; i + 4 <= n; i += 4) acrossFour(src, at + i, weight + i, out + 4 * i);
     // The ends of rows one pixel at a time (scale.cpp, built for any processor).
     if (i < n) plainScaleLoops().across(src, at + i, weight + i, n - i, out + 4 * i);
 }
