@@ -153,6 +153,12 @@ protected:
         fs::copy_file(GAME_PROGRAM, game / "tollavine");
         return (game / "tollavine").string();
     }
+    // The program with its arguments, silent, on this test's display; its
+    // standard error in err.txt.
+    Program startOnDisplay(const std::vector<std::string>& argv) {
+        return start(argv, tmp / "empty", {{"DISPLAY", xDisplayName(x)}, {"SDL_AUDIODRIVER", "dummy"}},
+                     tmp / "err.txt");
+    }
     // Waits for the game copy's title (Boot has written the options), then
     // Escape. Its exit code; a game that never gets there is ended, not left
     // behind. `reached`: the title came and its window was found.
@@ -320,9 +326,7 @@ TEST_F(DesktopProgramTest, FullscreenAndWindowedHoldForTheRunAndLeaveTheRemember
         SCOPED_TRACE(run.option);
         fs::create_directories(settings.parent_path());
         { std::ofstream(settings) << run.remembered; }
-        Program p = start({game, run.option}, tmp / "empty",
-                          {{"DISPLAY", xDisplayName(x)}, {"SDL_AUDIODRIVER", "dummy"}},
-                          tmp / "err.txt");
+        Program p = startOnDisplay({game, run.option});
         const Window window = findXWindow(x.display, "Tollavine", 20000);
         ASSERT_NE(window, 0u) << readFile(tmp / "err.txt");
         XRect r;
@@ -396,9 +400,7 @@ TEST_F(DesktopProgramTest, StartsRacingTheWindowManagerReachTheTitleAndEndOnEsca
             startXWindowManager(x);
             std::this_thread::sleep_for(std::chrono::milliseconds(-wmAfter));
         }
-        Program p = start({game}, tmp / "empty",
-                          {{"DISPLAY", xDisplayName(x)}, {"SDL_AUDIODRIVER", "dummy"}},
-                          tmp / "err.txt");
+        Program p = startOnDisplay({game});
         if (wmAfter >= 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(wmAfter));
             startXWindowManager(x);
@@ -420,9 +422,7 @@ TEST_F(DesktopProgramTest, AWindowManagerThatNeverShowsTheWindowCostsSecondsNotT
     if (!display(1024, 768)) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_TRUE(startDeafWindowManager(x));
     const std::string game = gameCopy();
-    Program p = start({game}, tmp / "empty",
-                      {{"DISPLAY", xDisplayName(x)}, {"SDL_AUDIODRIVER", "dummy"}},
-                      tmp / "err.txt");
+    Program p = startOnDisplay({game});
     bool reached = false;
     EXPECT_EQ(quitAtTitle(p, &reached), 0) << readFile(tmp / "err.txt");
     EXPECT_TRUE(reached);
@@ -440,9 +440,7 @@ TEST_F(DesktopProgramTest, SigtermEndsAStartingOrRunningGameWithinASecond) {
     // From just after the start to well into the title.
     for (int after : {150, 400, 800, 1500, 3000}) {
         fs::remove_all(dat);
-        Program p = start({game}, tmp / "empty",
-                          {{"DISPLAY", xDisplayName(x)}, {"SDL_AUDIODRIVER", "dummy"}},
-                          tmp / "err.txt");
+        Program p = startOnDisplay({game});
         std::this_thread::sleep_for(std::chrono::milliseconds(after));
         ::kill(p.pid, SIGTERM);
         const auto sent = std::chrono::steady_clock::now();
@@ -484,9 +482,7 @@ TEST_F(DesktopProgramTest, APictureTooLargeOrMissingIsSaidOnceAndLeftOut) {
         << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\x75\x30\x08\x06\0\0\0"
                        "\x66\x27\xf8\xba\0\0\0\x0cIDAT\x78\xda\x63\x60\xa0\x0c\0\0\0\x40\0\x01"
                        "\x89\xc9\xaf\x43\0\0\0\0IEND\xae\x42\x60\x82", 69);
-    Program p = start({game}, tmp / "empty",
-                      {{"DISPLAY", xDisplayName(x)}, {"SDL_AUDIODRIVER", "dummy"}},
-                      tmp / "err.txt");
+    Program p = startOnDisplay({game});
     bool reached = false;
     EXPECT_EQ(quitAtTitle(p, &reached), 0) << readFile(tmp / "err.txt");
     EXPECT_TRUE(reached);

@@ -153,9 +153,9 @@ struct BrokenCase {
     std::vector<std::string> absent;
 };
 
+// BIN and {L} filled in, and each {eN}: the line of event N's row.
 std::string filled(std::string text, const std::string& bin, int line) {
-    for (size_t at; (at = text.find("BIN")) != std::string::npos;) text.replace(at, 3, bin);
-    for (size_t at; (at = text.find("{L}")) != std::string::npos;) text.replace(at, 3, std::to_string(line));
+    text = withBinAndLine(text, bin, line);
     for (size_t at; (at = text.find("{e")) != std::string::npos;) {
         const size_t end = text.find('}', at);
         const int event = std::stoi(text.substr(at + 2, end - at - 2));

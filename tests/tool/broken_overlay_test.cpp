@@ -69,12 +69,6 @@ struct BrokenCase {
     std::vector<std::string> expected;
 };
 
-std::string filled(std::string text, const std::string& bin, int line) {
-    for (size_t at; (at = text.find("BIN")) != std::string::npos;) text.replace(at, 3, bin);
-    for (size_t at; (at = text.find("{L}")) != std::string::npos;) text.replace(at, 3, std::to_string(line));
-    return text;
-}
-
 TEST(BrokenOverlay, CheckNamesEachMistakeInTheOverlayFile) {
     const BrokenCase cases[] = {
         {"a script the content does not have", scriptWithoutABase, 1,
@@ -114,7 +108,7 @@ TEST(BrokenOverlay, CheckNamesEachMistakeInTheOverlayFile) {
         const ToolRun run = runTool("check --lang en --bin " + bin);
         EXPECT_EQ(run.status, c.status) << run.out;
         for (const std::string& item : c.expected) {
-            const std::string expected = filled(item, bin, line);
+            const std::string expected = withBinAndLine(item, bin, line);
             EXPECT_NE(("\n" + run.out).find("\n" + expected), std::string::npos)
                 << expected << "\n" << run.out;
         }

@@ -38,6 +38,12 @@ std::vector<TraceLine> parseTrace(const std::string& out) {
     return lines;
 }
 
+std::string withBinAndLine(std::string text, const std::string& bin, int line) {
+    for (size_t at; (at = text.find("BIN")) != std::string::npos;) text.replace(at, 3, bin);
+    for (size_t at; (at = text.find("{L}")) != std::string::npos;) text.replace(at, 3, std::to_string(line));
+    return text;
+}
+
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);

@@ -20,6 +20,10 @@ ToolRun runToolIn(const std::string& folder, const std::string& arguments);
 // The lines of a text, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);
 
+// A line the tool is expected to print, written with BIN for the content
+// folder and {L} for the line a damage to it returned: filled in.
+std::string withBinAndLine(std::string text, const std::string& bin, int line);
+
 // One line of `sim --trace`: the play values after a frame's scene.
 struct TraceLine {
     long frame;
