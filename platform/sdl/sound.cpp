@@ -215,8 +215,10 @@ void soundPoll() {
 }
 
 bool soundShutdown() {
-    // An opening that ended meanwhile is taken, so that it is closed below.
-    soundPoll();
+    // A device that opened meanwhile is closed below, its sounds never
+    // decoded for nothing; a failure meanwhile is still said.
+    if (gSound.device == kOpening && soundOpenResult() == 1) gSound.audioReady = true;
+    else soundPoll();
     const bool abandoned = gSound.device == kOpening && soundOpenAbandon();
     if (gSound.audioReady) Mix_HaltMusic();
     for (auto& [handle, s] : gSound.sounds) freeSound(s);
