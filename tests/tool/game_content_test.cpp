@@ -51,7 +51,7 @@ TEST(GameContent, NewGameThroughTheOpeningSceneIntoPlay) {
 }
 
 // Scripts read bench's lines: one a scene asked for, in the asked order, then
-// the start-up; a scene that is not one is refused before anything runs.
+// the limit and the start-up; a scene that is not one is refused before anything runs.
 TEST(GameContent, BenchPrintsALineAScene) {
     ToolRun run = runTool("bench --frames 3 --title-wait 2 --scene pause --scene title --bin " + kBin);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -66,11 +66,16 @@ TEST(GameContent, BenchPrintsALineAScene) {
     EXPECT_GE(p90, median);
     ASSERT_EQ(std::sscanf(run.out.c_str() + second, "%15s %d", scene, &frames), 2) << run.out;
     EXPECT_STREQ(scene, "title");
-    const size_t last = run.out.find("startup ");
-    ASSERT_NE(last, std::string::npos) << run.out;
-    EXPECT_EQ(std::sscanf(run.out.c_str() + last, "startup %lf", &startup), 1);
+    double limit = -1;
+    const size_t limitAt = run.out.find("\nlimit ");
+    ASSERT_NE(limitAt, std::string::npos) << run.out;
+    EXPECT_EQ(std::sscanf(run.out.c_str() + limitAt + 1, "limit %lf", &limit), 1);
+    EXPECT_GT(limit, 0);
+    const size_t last = run.out.find("\nstartup ");
+    ASSERT_GT(last, limitAt) << run.out;
+    EXPECT_EQ(std::sscanf(run.out.c_str() + last + 1, "startup %lf", &startup), 1);
     EXPECT_GT(startup, 0);
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4) << run.out;
 
     for (const char* bad : {"--scene menu", "--frames 0", "--scene", "--skip", "--window --size 2560",
                             "--window --size 100x100", "--size 1920x1080", "--fullscreen",

@@ -13,12 +13,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/compositor/blend.h"
 #include "platform/window_settings.h"
 #include "shell/game.h"
 #include "tools/tollavine-tool/tool.h"
@@ -252,6 +254,31 @@ double bareDecodeMs(const std::string& binDir, int* files) {
     return ms;
 }
 
+// The least a frame of the game's size can cost on this processor, for
+// the scenes' figures to be read against: one whole frame copied (the
+// back picture) and one whole frame blended, every pixel half seen, with
+// the widest loops the compositor draws with. The median of many.
+double copyAndBlendMs() {
+    constexpr int kScreenW = 1024, kScreenH = 768;  // the game's picture
+    const size_t n = size_t(kScreenW) * kScreenH;
+    std::vector<uint32_t> back(n), over(n), frame(n);
+    for (size_t i = 0; i < n; ++i) {
+        back[i] = 0xff000000u | uint32_t(i * 2654435761u >> 8);
+        over[i] = (uint32_t(1 + i % 254) << 24) | uint32_t(i * 40503u & 0xffffff);
+    }
+    const BlendLoops& loops = *blendLoopsHere().front();
+    std::vector<double> ms;
+    for (int k = 0; k < 101; ++k) {
+        const double t0 = threadCpuMs();
+        std::memcpy(frame.data(), back.data(), n * sizeof(uint32_t));
+        for (int y = 0; y < kScreenH; ++y)
+            loops.blend(frame.data() + size_t(y) * kScreenW, over.data() + size_t(y) * kScreenW, kScreenW,
+                        kBlendPng, 255);
+        ms.push_back(threadCpuMs() - t0);
+    }
+    return percentile(ms, 50);
+}
+
 }  // namespace
 
 std::vector<std::string> benchSceneNames() {
@@ -368,6 +395,7 @@ int runBench(const ToolArgs& args) {
         startups.push_back(f.entry.startupMs);
         startupWalls.push_back(f.entry.startupWallMs);
     }
+    std::printf("limit %.3f\n", copyAndBlendMs());
     std::printf("startup %.1f %.1f\n", percentile(startups, 50), percentile(startupWalls, 50));
     int files = 0;
     std::vector<double> decodes;
