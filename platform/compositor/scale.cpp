@@ -88,7 +88,15 @@ struct Sse2 {
             const __m128i hi = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, b), w), 14);
             return _mm_packs_epi32(lo, hi);
         };
+        // Written past the caches, as the AVX2 loop does (scale_avx2.cpp).
         int i = 0;
+        const int head = int((16 - (reinterpret_cast<uintptr_t>(out) & 15)) & 15) / 4;
+        if ((reinterpret_cast<uintptr_t>(out) & 3) == 0 && head + 4 <= n) {
+            if (head) Plain::down(h0, h1, weight, head, out);
+            for (i = head; i + 4 <= n; i += 4)
+                _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(two(i), two(i + 2)));
+            _mm_sfence();
+        }
         for (; i + 4 <= n; i += 4)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(two(i), two(i + 2)));
         if (i < n) Plain::down(h0 + 4 * i, h1 + 4 * i, weight, n - i, out + i);

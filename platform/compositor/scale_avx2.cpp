@@ -45,11 +45,21 @@ void down(const uint16_t* h0, const uint16_t* h1, uint32_t weight, int n, uint32
         const __m256i hi = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w), 14);
         return _mm256_packs_epi32(lo, hi);
     };
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
+    const auto eight = [&](int i) {
         const __m256i p = _mm256_packus_epi16(four(i), four(i + 4));  // 0 1 4 5 | 2 3 6 7
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(p, 0xD8));
+        return _mm256_permute4x64_epi64(p, 0xD8);
+    };
+    // The row is written past the caches: it is the window's, read next by
+    // the display, and left there it would push out the frame and the
+    // pictures the next frame draws from.
+    int i = 0;
+    const int head = int((32 - (reinterpret_cast<uintptr_t>(out) & 31)) & 31) / 4;
+    if ((reinterpret_cast<uintptr_t>(out) & 3) == 0 && head + 8 <= n) {
+        if (head) plainScaleLoops().down(h0, h1, weight, head, out);
+        for (i = head; i + 8 <= n; i += 8) _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), eight(i));
+        _mm_sfence();
     }
+    for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), eight(i));
     if (i < n) plainScaleLoops().down(h0 + 4 * i, h1 + 4 * i, weight, n - i, out + i);
 }
 
