@@ -55,13 +55,21 @@ TEST(BlendLoops, EverySetGivesThePlainColours) {
                 set->wash(mine.data(), n, capped, inva);
                 plainBlendLoops().wash(plain.data(), n, capped, inva);
                 expectSameColours(mine, plain, what + " wash");
-                // Alphas made whole: every byte, the alpha included.
+                // Alphas made whole: every byte, the alpha included. A third
+                // of them clear or opaque, for the shortcuts below.
                 std::vector<uint8_t> alphas(static_cast<size_t>(n));
-                for (uint8_t& a : alphas) a = uint8_t(random());
+                for (uint8_t& a : alphas) a = random() % 3 ? uint8_t(random()) : random() % 2 ? 0 : 255;
                 std::vector<uint32_t> wide(static_cast<size_t>(n)), plainWide(static_cast<size_t>(n));
                 set->widen(wide.data(), alphas.data(), n, c);
                 plainBlendLoops().widen(plainWide.data(), alphas.data(), n, c);
                 EXPECT_EQ(wide, plainWide) << what << " widen";
+                // The wash and a one-colour run over it in one pass: what the
+                // wash and then the run made whole give.
+                std::vector<uint32_t> fused = frame, apart = frame;
+                set->washThenBlendOne(fused.data(), alphas.data(), n, c, capped, inva);
+                plainBlendLoops().wash(apart.data(), n, capped, inva);
+                plainBlendLoops().blend(apart.data(), plainWide.data(), n, kBlendPng, 255);
+                expectSameColours(fused, apart, what + " wash then one colour");
             }
         }
     }

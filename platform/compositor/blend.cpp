@@ -2,6 +2,8 @@
 // widest set the processor runs (see blend.h).
 #include "platform/compositor/blend.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -25,6 +27,11 @@ struct Plain {
     }
     static void widen(uint32_t* out, const uint8_t* alphas, int n, uint32_t colour) {
         for (int i = 0; i < n; ++i) out[i] = colour | uint32_t(alphas[i]) << 24;
+    }
+    static void washThenBlendOne(uint32_t* d, const uint8_t* alphas, int n, uint32_t colour,
+                                 uint32_t washColour, uint32_t inva) {
+        for (int i = 0; i < n; ++i)
+            d[i] = blendPngPixel(washPixel(d[i], washColour, inva), colour | uint32_t(alphas[i]) << 24);
     }
 };
 
@@ -53,6 +60,13 @@ struct Sse2 {
     static R or_(R a, R b) { return _mm_or_si128(a, b); }
     static R andnot(R a, R b) { return _mm_andnot_si128(a, b); }
     static R eq32(R a, R b) { return _mm_cmpeq_epi32(a, b); }
+    // kPixels alphas, each in the top byte of its pixel.
+    static R alphasOf(const uint8_t* a) {
+        uint32_t four;
+        std::memcpy(&four, a, 4);
+        const R b = _mm_unpacklo_epi8(zero(), _mm_cvtsi32_si128(int(four)));
+        return _mm_unpacklo_epi16(zero(), b);
+    }
 };
 
 // Sixteen alphas a step, each unpacked to the top byte of its pixel.
@@ -75,7 +89,7 @@ void widenSse2(uint32_t* out, const uint8_t* alphas, int n, uint32_t colour) {
 }  // namespace
 
 const BlendLoops& plainBlendLoops() {
-    static const BlendLoops loops{"plain", Plain::blend, Plain::wash, Plain::widen};
+    static const BlendLoops loops{"plain", Plain::blend, Plain::wash, Plain::widen, Plain::washThenBlendOne};
     return loops;
 }
 
@@ -84,7 +98,8 @@ const std::vector<const BlendLoops*>& blendLoopsHere() {
         std::vector<const BlendLoops*> sets;
         if (const BlendLoops* avx2 = avx2BlendLoops()) sets.push_back(avx2);
 #if defined(__SSE2__)
-        static const BlendLoops sse2{"sse2", Loops<Sse2>::blend, Loops<Sse2>::wash, widenSse2};
+        static const BlendLoops sse2{"sse2", Loops<Sse2>::blend, Loops<Sse2>::wash, widenSse2,
+                                     Loops<Sse2>::washThenBlendOne};
         sets.push_back(&sse2);
 #endif
         sets.push_back(&plainBlendLoops());

@@ -29,6 +29,11 @@ struct BlendLoops {
     // A picture in one colour kept as its alphas, made whole: n pixels
     // `colour` (0x00RRGGBB) | alpha << 24.
     void (*widen)(uint32_t* out, const uint8_t* alphas, int n, uint32_t colour);
+    // The wash (as `wash`) and then such a picture's run over it (as
+    // kBlendPng), in one pass: what a light mask over the water's tint
+    // draws.
+    void (*washThenBlendOne)(uint32_t* d, const uint8_t* alphas, int n, uint32_t colour, uint32_t washColour,
+                             uint32_t inva);
 };
 
 // floor(x / 255) for x < 65536. Each file keeps its own (static): the

@@ -34,6 +34,10 @@ struct Avx2 {
     static R or_(R a, R b) { return _mm256_or_si256(a, b); }
     static R andnot(R a, R b) { return _mm256_andnot_si256(a, b); }
     static R eq32(R a, R b) { return _mm256_cmpeq_epi32(a, b); }
+    // kPixels alphas, each in the top byte of its pixel.
+    static R alphasOf(const uint8_t* a) {
+        return _mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))), 24);
+    }
 };
 
 // Eight alphas a step, each widened to its pixel and moved to the top byte.
@@ -50,7 +54,8 @@ void widen(uint32_t* out, const uint8_t* alphas, int n, uint32_t colour) {
 }  // namespace
 
 const BlendLoops* avx2BlendLoops() {
-    static const BlendLoops loops{"avx2", Loops<Avx2>::blend, Loops<Avx2>::wash, widen};
+    static const BlendLoops loops{"avx2", Loops<Avx2>::blend, Loops<Avx2>::wash, widen,
+                                  Loops<Avx2>::washThenBlendOne};
     return __builtin_cpu_supports("avx2") ? &loops : nullptr;
 }
 #else

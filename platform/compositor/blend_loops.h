@@ -115,6 +115,24 @@ struct Loops {
         else run(d, s, n, Png{});
     }
 
+    static void washThenBlendOne(uint32_t* d, const uint8_t* alphas, int n, uint32_t colour,
+                                 uint32_t washColour, uint32_t inva) {
+        int i = 0;
+        const R c = V::lo(V::set32(int(washColour)));
+        const R iv = V::set16(short(inva));
+        const R sc = V::set32(int(colour));
+        const Png k;
+        for (; i + V::kPixels <= n; i += V::kPixels) {
+            const R sv = V::or_(V::alphasOf(alphas + i), sc), dv = V::load(d + i);
+            // The washed frame stays in 16-bit lanes for the blend.
+            const R lo = k.lanes(V::lo(sv), V::add(c, div255v(V::mullo(V::lo(dv), iv))));
+            const R hi = k.lanes(V::hi(sv), V::add(c, div255v(V::mullo(V::hi(dv), iv))));
+            V::store(d + i, k.keep(sv, dv, V::pack(lo, hi)));
+        }
+        for (; i < n; ++i)
+            d[i] = blendPngPixel(washPixel(d[i], washColour, inva), colour | uint32_t(alphas[i]) << 24);
+    }
+
     static void wash(uint32_t* d, int n, uint32_t colour, uint32_t inva) {
         int i = 0;
         const R c = V::lo(V::set32(int(colour)));

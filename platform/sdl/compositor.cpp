@@ -97,6 +97,9 @@ struct Soft {
     // to its holes.
     bool clipped = false;
     SDL_Rect clip{0, 0, 0, 0};
+    // Where opaque pictures drawn later in the frame cover the picture
+    // being drawn: its pixels there would only be drawn over.
+    std::vector<SDL_Rect> over;
 };
 
 Soft gSoft;
@@ -397,13 +400,37 @@ const uint32_t* runPixels(const SoftImage& img, uint32_t at, int n) {
     return gSoft.runRoom.data();
 }
 
+// Columns x0..x1 (exclusive) of a frame row.
+struct Columns {
+    int x0, x1;
+};
+
+// The columns of frame row `fy` that pictures drawn later cover, in order
+// and merged; at most `room` of them (fewer covered is only less saved).
+int coveredColumns(int fy, Columns* out, int room) {
+    int n = 0;
+    for (const SDL_Rect& r : gSoft.over)
+        if (fy >= r.y && fy < r.y + r.h && n < room) out[n++] = Columns{r.x, r.x + r.w};
+    std::sort(out, out + n, [](const Columns& a, const Columns& b) { return a.x0 < b.x0; });
+    int merged = 0;
+    for (int i = 0; i < n; ++i) {
+        if (merged && out[i].x0 <= out[merged - 1].x1) out[merged - 1].x1 = std::max(out[merged - 1].x1, out[i].x1);
+        else out[merged++] = out[i];
+    }
+    return merged;
+}
+
 // Draws the image's rows clipped to the frame, with what waits under it
 // laid under each row as the row is drawn.
 void drawSpans(const SoftImage& img, int x, int y, Uint8 m, Under under) {
     SDL_Surface* t = gSoft.target;
     const int y0 = std::max(0, -y), y1 = std::min(img.h, t->h - y);
+    // Cut only where nothing waits to be laid under.
+    const bool cut = under == kNothingUnder && !gSoft.over.empty();
+    Columns covered[16];
     for (int sy = y0; sy < y1; ++sy) {
         uint32_t* d = rowOf(t, sy + y);
+        const int nCovered = cut ? coveredColumns(sy + y, covered, 16) : 0;
         int done = 0;  // frame pixels of the row laid under or covered so far
         for (uint32_t k = img.rows[sy]; k < img.rows[sy + 1]; ++k) {
             const Span& sp = img.spans[k];
@@ -411,17 +438,34 @@ void drawSpans(const SoftImage& img, int x, int y, Uint8 m, Under under) {
             sx0 = std::max(sx0, -x);
             sx1 = std::min(sx1, t->w - x);
             if (sx1 <= sx0) continue;
-            uint32_t* dp = d + sx0 + x;
-            const int n = sx1 - sx0;
-            const uint32_t* sp0 = runPixels(img, sp.at + uint32_t(sx0 - sp.x), n);
             const bool copy = sp.kind == kCopy && m == 255;
             if (under != kNothingUnder) {
                 underRow(d + done, sx0 + x - done, under);
-                if (!copy) underRow(dp, n, under);
                 done = sx1 + x;
+                if (under == kWashUnder && !copy && !img.alphas.empty() && m == 255 && !img.text) {
+                    // A light mask's run over the tint: one pass.
+                    loops().washThenBlendOne(d + sx0 + x, img.alphas.data() + sp.at + (sx0 - sp.x), sx1 - sx0,
+                                             img.colour, washColour(), gSoft.washInva);
+                    continue;
+                }
+                if (!copy) underRow(d + sx0 + x, sx1 - sx0, under);
             }
-            if (copy) std::memcpy(dp, sp0, size_t(n) * 4);
-            else blendRun(dp, sp0, n, m, img.text);
+            // The run's pieces between the covered columns.
+            for (int c = 0, from = sx0; from < sx1; ++c) {
+                int to = sx1;
+                if (c < nCovered) {
+                    if (covered[c].x1 - x <= from) continue;
+                    to = std::min(sx1, covered[c].x0 - x);
+                }
+                if (to > from) {
+                    const int n = to - from;
+                    const uint32_t* sp0 = runPixels(img, sp.at + uint32_t(from - sp.x), n);
+                    if (copy) std::memcpy(d + from + x, sp0, size_t(n) * 4);
+                    else blendRun(d + from + x, sp0, n, m, img.text);
+                }
+                if (c >= nCovered) break;
+                from = std::max(from, covered[c].x1 - x);
+            }
         }
         if (under != kNothingUnder) underRow(d + done, t->w - done, under);
     }
@@ -811,11 +855,30 @@ void drawList() {
             op.image->w >= kScreenW && op.image->h >= kScreenH)
             cover = i;
     }
+    // Opaque pictures drawn plainly: what is drawn before them under them
+    // is not drawn at all.
+    std::vector<size_t> opaque;
+    for (size_t i = gList.done; i < gList.ops.size(); ++i) {
+        const Op& op = gList.ops[i];
+        if (op.kind == kOpImage && op.image && op.image->opaque && op.alpha == 255) opaque.push_back(i);
+    }
     for (; gList.done < gList.ops.size(); ++gList.done) {
+        const Op& op = gList.ops[gList.done];
         gSoft.clipped = gList.done < cover;
         if (gSoft.clipped) gSoft.clip = gList.ops[cover].image->holes;
-        execute(gList.ops[gList.done]);
+        gSoft.over.clear();
+        if (op.kind == kOpImage && op.image) {
+            const SDL_Rect at{op.v[0], op.v[1], op.image->w, op.image->h};
+            for (size_t j : opaque) {
+                const Op& later = gList.ops[j];
+                const SDL_Rect above{later.v[0], later.v[1], later.image->w, later.image->h};
+                SDL_Rect both;
+                if (j > gList.done && SDL_IntersectRect(&at, &above, &both)) gSoft.over.push_back(both);
+            }
+        }
+        execute(op);
     }
+    gSoft.over.clear();
     gSoft.clipped = false;
     prepare(false);
 }
