@@ -188,8 +188,46 @@ double processCpuMs() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+// The least a frame of the game's size can cost on this processor, for
+// the scenes' figures to be read against: one whole frame copied (the
+// back picture) and one whole frame blended, every pixel half seen, with
+// the widest loops the compositor draws with. Measured a few times every
+// second of frames, so that it meets the machine as the frames do.
+struct Limit {
+    std::vector<uint32_t> back, over, frame;
+    std::vector<double> ms;
+};
+
+// Runs it `times` after a first run that warms the caches (the frames
+// find theirs warm too); the processor time it all took.
+double measureLimit(Limit& limit, int times) {
+    constexpr int kScreenW = 1024, kScreenH = 768;  // the game's picture
+    const size_t n = size_t(kScreenW) * kScreenH;
+    if (limit.frame.empty()) {
+        limit.back.resize(n), limit.over.resize(n), limit.frame.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            limit.back[i] = 0xff000000u | uint32_t(i * 2654435761u >> 8);
+            limit.over[i] = (uint32_t(1 + i % 254) << 24) | uint32_t(i * 40503u & 0xffffff);
+        }
+    }
+    const BlendLoops& loops = *blendLoopsHere().front();
+    double spent = 0;
+    for (int k = -1; k < times; ++k) {
+        const double t0 = threadCpuMs();
+        std::memcpy(limit.frame.data(), limit.back.data(), n * sizeof(uint32_t));
+        for (int y = 0; y < kScreenH; ++y)
+            loops.blend(limit.frame.data() + size_t(y) * kScreenW, limit.over.data() + size_t(y) * kScreenW,
+                        kScreenW, kBlendPng, 255);
+        const double ms = threadCpuMs() - t0;
+        if (k >= 0) limit.ms.push_back(ms);
+        spent += ms;
+    }
+    return spent;
+}
+
 int runScene(const BenchScene& sc, const std::string& binDir, long long frames, long long titleWait,
-             bool skipRepeats, bool windowed, const std::string& windowSettings, SceneFigures* out) {
+             bool skipRepeats, bool windowed, const std::string& windowSettings, Limit* limit,
+             SceneFigures* out) {
     HeadlessRun run;
     run.fullFrames = skipRepeats ? 0 : 1;
     run.windowed = windowed ? 1 : 0;
@@ -197,7 +235,7 @@ int runScene(const BenchScene& sc, const std::string& binDir, long long frames, 
     int status = enterScene(run, sc, binDir, titleWait, &out->entry);
     const std::vector<InputRun> pattern = framesOf(sc.pattern);
     const double wall0 = wallMs(), process0 = processCpuMs();
-    double shown = wall0;
+    double shown = wall0, limitSpent = 0;
     for (long long i = 0; i < frames && status == 0; ++i) {
         if (run.code != -1 || !inBenchScene(sc.name, *run.game)) {
             std::fprintf(stderr, "tollavine-tool bench: not in the %s scene at frame %lld\n",
@@ -211,9 +249,10 @@ int runScene(const BenchScene& sc, const std::string& binDir, long long frames, 
         const double now = wallMs();
         out->intervalMs.push_back(now - shown);
         shown = now;
+        if (i % 60 == 59) limitSpent += measureLimit(*limit, 3);
     }
     out->wallMs = wallMs() - wall0;
-    out->processMs = processCpuMs() - process0;
+    out->processMs = processCpuMs() - process0 - limitSpent;
     if (run.game) stopHeadless(run);
     return status;
 }
@@ -252,31 +291,6 @@ double bareDecodeMs(const std::string& binDir, int* files) {
     const double ms = threadCpuMs() - start;
     platShutdown();
     return ms;
-}
-
-// The least a frame of the game's size can cost on this processor, for
-// the scenes' figures to be read against: one whole frame copied (the
-// back picture) and one whole frame blended, every pixel half seen, with
-// the widest loops the compositor draws with. The median of many.
-double copyAndBlendMs() {
-    constexpr int kScreenW = 1024, kScreenH = 768;  // the game's picture
-    const size_t n = size_t(kScreenW) * kScreenH;
-    std::vector<uint32_t> back(n), over(n), frame(n);
-    for (size_t i = 0; i < n; ++i) {
-        back[i] = 0xff000000u | uint32_t(i * 2654435761u >> 8);
-        over[i] = (uint32_t(1 + i % 254) << 24) | uint32_t(i * 40503u & 0xffffff);
-    }
-    const BlendLoops& loops = *blendLoopsHere().front();
-    std::vector<double> ms;
-    for (int k = 0; k < 101; ++k) {
-        const double t0 = threadCpuMs();
-        std::memcpy(frame.data(), back.data(), n * sizeof(uint32_t));
-        for (int y = 0; y < kScreenH; ++y)
-            loops.blend(frame.data() + size_t(y) * kScreenW, over.data() + size_t(y) * kScreenW, kScreenW,
-                        kBlendPng, 255);
-        ms.push_back(threadCpuMs() - t0);
-    }
-    return percentile(ms, 50);
 }
 
 }  // namespace
@@ -371,10 +385,11 @@ int runBench(const ToolArgs& args) {
     }
 
     std::vector<double> startups, startupWalls;
+    Limit limit;
     for (const BenchScene* scene : scenes) {
         const BenchScene& sc = *scene;
         SceneFigures f;
-        if (runScene(sc, args.binDir, frames, titleWait, skipRepeats, windowed, settings, &f) != 0)
+        if (runScene(sc, args.binDir, frames, titleWait, skipRepeats, windowed, settings, &limit, &f) != 0)
             return 1;
         if (windowed) {
             // The first interval runs from the way in; it is no frame's.
@@ -395,7 +410,9 @@ int runBench(const ToolArgs& args) {
         startups.push_back(f.entry.startupMs);
         startupWalls.push_back(f.entry.startupWallMs);
     }
-    std::printf("limit %.3f\n", copyAndBlendMs());
+    // Short runs still get a few.
+    if (limit.ms.size() < 11) measureLimit(limit, int(11 - limit.ms.size()));
+    std::printf("limit %.3f\n", percentile(limit.ms, 50));
     std::printf("startup %.1f %.1f\n", percentile(startups, 50), percentile(startupWalls, 50));
     int files = 0;
     std::vector<double> decodes;
