@@ -59,6 +59,7 @@ struct Sse2 {
     static R and_(R a, R b) { return _mm_and_si128(a, b); }
     static R or_(R a, R b) { return _mm_or_si128(a, b); }
     static R andnot(R a, R b) { return _mm_andnot_si128(a, b); }
+    static R eq16(R a, R b) { return _mm_cmpeq_epi16(a, b); }
     static R eq32(R a, R b) { return _mm_cmpeq_epi32(a, b); }
     // kPixels alphas, each in the top byte of its pixel.
     static R alphasOf(const uint8_t* a) {

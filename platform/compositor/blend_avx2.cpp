@@ -33,6 +33,7 @@ struct Avx2 {
     static R and_(R a, R b) { return _mm256_and_si256(a, b); }
     static R or_(R a, R b) { return _mm256_or_si256(a, b); }
     static R andnot(R a, R b) { return _mm256_andnot_si256(a, b); }
+    static R eq16(R a, R b) { return _mm256_cmpeq_epi16(a, b); }
     static R eq32(R a, R b) { return _mm256_cmpeq_epi32(a, b); }
     // kPixels alphas, each in the top byte of its pixel.
     static R alphasOf(const uint8_t* a) {

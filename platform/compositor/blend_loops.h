@@ -67,13 +67,16 @@ struct Loops {
     }
 
     struct Png {
+        // d + floor((s - d) * a / 256) is (d * (256 - a) + s * a) / 256
+        // floored, no term negative and none past 16 bits; an opaque source
+        // pixel, copied, is a = 256.
         R lanes(R s16, R d16) const {
             const R a = V::alpha(s16);
-            const R up = V::template shr<8>(V::mullo(V::subsU(s16, d16), a));
-            const R down = V::template shr<8>(V::add(V::mullo(V::subsU(d16, s16), a), V::set16(255)));
-            return V::sub(V::add(d16, up), down);
+            const R whole = V::sub(a, V::eq16(a, V::set16(255)));
+            return V::template shr<8>(
+                V::add(V::mullo(d16, V::sub(V::set16(256), whole)), V::mullo(s16, whole)));
         }
-        R keep(R sv, R dv, R blended) const { return keepWhole(sv, dv, blended, false); }
+        R keep(R, R, R blended) const { return blended; }
         uint32_t pixel(uint32_t d, uint32_t s) const { return blendPngPixel(d, s); }
     };
 
