@@ -67,11 +67,14 @@ int playerStemIndex(int set, int part);
 int eventSpriteIndex(const char* stem);
 
 // One catalogue entry: the handle it fills, its file and the loader that
-// loads it (0 menu, 1 message window, 2 play, 3 status, 4 event sprites).
+// loads it (0 menu, 1 message window, 2 play, 3 status, 4 event sprites);
+// an entry on demand is decoded only when a scene asks for it (the end
+// overlays, two full screens seldom shown).
 struct CatalogueEntry {
     ImageHandle* handle;
     char path[40];
     int loader;
+    bool onDemand = false;
 };
 // Every entry in load order (220 of them).
 std::vector<CatalogueEntry> catalogueEntries(ImageCatalogue& images);

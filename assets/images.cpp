@@ -35,8 +35,8 @@ struct EntryList {
     std::vector<CatalogueEntry> entries;
     int loader = MenuLoader;
 
-    void add(ImageHandle& handle, const char* path) {
-        CatalogueEntry e{&handle, {}, loader};
+    void add(ImageHandle& handle, const char* path, bool onDemand = false) {
+        CatalogueEntry e{&handle, {}, loader, onDemand};
         std::snprintf(e.path, sizeof e.path, "%s", path);
         entries.push_back(e);
     }
@@ -50,7 +50,7 @@ struct EntryList {
 
 void loadGroup(ImageCatalogue& images, int loader) {
     for (const CatalogueEntry& e : catalogueEntries(images))
-        if (e.loader == loader) *e.handle = platLoadImage(e.path);
+        if (e.loader == loader) *e.handle = e.onDemand ? platLoadImageOnDemand(e.path) : platLoadImage(e.path);
 }
 
 }  // namespace
@@ -101,8 +101,8 @@ std::vector<CatalogueEntry> catalogueEntries(ImageCatalogue& im) {
         l.addf(buttons[i]->normal, "bin/pic/sys/winbtn%02d.png", numbers[i][0]);
         l.addf(buttons[i]->hover, "bin/pic/sys/winbtn%02d.png", numbers[i][1]);
     }
-    l.add(im.gameOverImage, "bin/pic/sys/gameover.png");
-    l.add(im.finImage, "bin/pic/sys/fin.png");
+    l.add(im.gameOverImage, "bin/pic/sys/gameover.png", true);
+    l.add(im.finImage, "bin/pic/sys/fin.png", true);
 
     l.loader = PlayLoader;
     for (int i = 0; i < 35; ++i) l.addf(im.mapTiles[i], "bin/pic/map/%03d.png", kTileFiles[i]);

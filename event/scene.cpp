@@ -18,6 +18,8 @@ void loadEventPage(Game& game, int32_t pageNumber) {
 int endScene(Game& game, int result) {
     playSe(game.sound, game.sound.seCancel);
     releaseEventPictures(game.eventScene);
+    platRestImage(game.images.gameOverImage);
+    platRestImage(game.images.finImage);
     return result;
 }
 
@@ -136,6 +138,10 @@ void enterEventScene(Game& game) {
     // file and the unlock lives on in memory.
     writeGallery(game.data);
     loadEventPictures(game.eventScene, s.currentEventId);
+    // A scene that ends the run ends under its overlay: decoded meanwhile,
+    // behind the scene's own pictures.
+    if (s.sceneFromGallery == 0 && s.resumePlayAfterScene == 0)
+        platPrepareImage(s.currentEventId == 16 ? game.images.finImage : game.images.gameOverImage);
     loadEventPage(game, 0);
     changeBgm(game.sound, 4);
     s.scene = Event;

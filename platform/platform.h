@@ -121,6 +121,14 @@ int platImageSize(int image, int* width, int* height);
 // ahead of that); this decodes it now. 0 when it decoded; -1 when it does
 // not (said on standard error), the handle then gone.
 int platDecodeImage(int image);
+// A picture seldom shown (an overlay at the end of a run): loaded as any,
+// but decoded only when asked ahead (platPrepareImage, on the second
+// thread where there is one) or when first drawn, and its pixels given back
+// by platRestImage until it is wanted again. Both do nothing to other
+// images.
+int platLoadImageOnDemand(const char* path);
+void platPrepareImage(int image);
+void platRestImage(int image);
 
 // Blend state for everything drawn until it is set again:
 // mode 0 plain drawing, mode 1 alpha blending with alpha 0..255.

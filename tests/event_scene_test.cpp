@@ -264,6 +264,8 @@ TEST_F(EventSceneTest, LastPageDecideLeavesForGalleryOrPlay) {
         fakeSetInput(0);
         runFrame(game);
         ASSERT_EQ(game.session.scene, Event);
+        // A scene that does not end the run decodes no end overlay.
+        EXPECT_TRUE(fakeCallsOf(FakeOp::PrepareImage).empty()) << c.fromGallery << c.resume;
         const int firstPicture = game.eventScene.eventPictures[0];
 
         fakeSetInput(kDecide);
@@ -298,6 +300,10 @@ TEST_P(EndOverlayTest, DecidesAreIgnoredUntilTheOverlaySettles) {
     const int overlay = event == 16 ? game.images.finImage : game.images.gameOverImage;
     script(event, {0, 0});
     start(event, 0, 0);
+    // Its overlay alone is decoded ahead, from the scene's start.
+    const std::vector<FakeCall> prepared = fakeCallsOf(FakeOp::PrepareImage);
+    ASSERT_EQ(prepared.size(), 1u);
+    EXPECT_EQ(prepared[0].image, overlay);
     press(kDecide);
     ASSERT_EQ(game.page.isLastPage, 1);
 
@@ -318,11 +324,15 @@ TEST_P(EndOverlayTest, DecidesAreIgnoredUntilTheOverlaySettles) {
         EXPECT_EQ(drawn[0].image, overlay);
         EXPECT_TRUE(effectsPlayed().empty()) << k;
     }
-    // Frame 29 lowers the counter to 1: decide now returns to the title.
+    // Frame 29 lowers the counter to 1: decide now returns to the title,
+    // the overlays' pixels given back.
     EXPECT_EQ(frame(kDecide), 1);
     EXPECT_EQ(drawsAt(0, -43).size(), 1u);
     EXPECT_EQ(effectsPlayed(), std::vector<int>{game.sound.seCancel});
     EXPECT_EQ(game.eventScene.eventPictureCount, 0);
+    std::vector<int> rested;
+    for (const FakeCall& c : fakeCallsOf(FakeOp::RestImage)) rested.push_back(c.image);
+    EXPECT_EQ(rested, (std::vector<int>{game.images.gameOverImage, game.images.finImage}));
 }
 
 TEST_P(EndOverlayTest, OverlayComesToRestAndStays) {

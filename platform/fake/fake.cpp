@@ -172,7 +172,9 @@ void platMousePosition(int* x, int* y) {
     if (y) *y = s.scripted ? s.scripted->mouseY : s.mouseY;
 }
 
-int platLoadImage(const char* path) {
+namespace {
+
+int loadImage(const char* path, bool onDemand) {
     FakeState& s = state();
     int handle = -1;
     if (path && fileExists(path)) {
@@ -182,8 +184,16 @@ int platLoadImage(const char* path) {
     FakeCall& c = record(FakeOp::LoadImage);
     c.text = path ? path : "";
     c.image = handle;
+    c.a = onDemand ? 1 : 0;
     return handle;
 }
+
+}  // namespace
+
+int platLoadImage(const char* path) { return loadImage(path, false); }
+int platLoadImageOnDemand(const char* path) { return loadImage(path, true); }
+void platPrepareImage(int image) { recordImage(FakeOp::PrepareImage, image); }
+void platRestImage(int image) { recordImage(FakeOp::RestImage, image); }
 
 void platDeleteImage(int image) {
     recordImage(FakeOp::DeleteImage, image);

@@ -22,8 +22,10 @@ enum class FakeOp {
     DrawCircle,       // x, y, a = radius; colour
     DrawLine,         // a, b, c, d; colour
     DrawText,         // x, y, text, colour, a = font, b = edge colour
-    LoadImage,        // path, image = result
+    LoadImage,        // path, image = result, a = 1 when on demand
     DeleteImage,      // image
+    PrepareImage,     // image
+    RestImage,        // image
     LoadSound,        // path, sound = result
     PlaySound,        // sound, a = loop
     StopSound,        // sound

@@ -49,8 +49,17 @@ bool adoptPicture(SdlImage& image, SDL_Surface* surface, SoftImage* soft) {
 // An image to draw: the decoded picture taken first where it waits. A file
 // whose header promised a picture that does not decode is said once and
 // goes, as a file that was never there.
+bool decoded(const SdlImage& image) { return image.texture || image.soft; }
+
+// An image on demand that is neither decoded nor on its way goes to the
+// decoder.
+void askDecoder(SdlImage& image) {
+    if (image.onDemand && !image.pending && !decoded(image)) image.pending = decodeLater(image.file, gVideo.soft);
+}
+
 const SdlImage* readyImage(int handle) {
     const SdlImage* live = liveImage(handle);
+    if (live && live->onDemand) askDecoder(gVideo.images[handle]);
     if (!live || !live->pending) return live;
     SdlImage& image = gVideo.images[handle];
     DecodedPicture p = decodeTake(image.pending);
@@ -63,8 +72,10 @@ const SdlImage* readyImage(int handle) {
         gVideo.images.erase(handle);
         return nullptr;
     }
-    image.file.clear();
-    image.file.shrink_to_fit();
+    if (!image.onDemand) {
+        image.file.clear();
+        image.file.shrink_to_fit();
+    }
     return &image;
 }
 
@@ -90,7 +101,9 @@ void drawShutdown() {
     decodeShutdown();
 }
 
-int platLoadImage(const char* path) {
+namespace {
+
+int loadImage(const char* path, bool onDemand) {
     // A game asked to end while it starts skips what is left to decode.
     if (!canDraw() || !path || gNextImage == INT_MAX || quitSignalled()) return -1;
     // Known by its header now (a picture refused there is said and left
@@ -98,11 +111,32 @@ int platLoadImage(const char* path) {
     std::string file;
     SdlImage image;
     if (!checkPicture(path, &file, &image.w, &image.h)) return -1;
-    image.pending = decodeLater(file, gVideo.soft);
+    image.onDemand = onDemand;
+    if (!onDemand) image.pending = decodeLater(file, gVideo.soft);
     image.file = file;
     const int handle = gNextImage++;
     gVideo.images[handle] = image;
     return handle;
+}
+
+}  // namespace
+
+int platLoadImage(const char* path) { return loadImage(path, false); }
+int platLoadImageOnDemand(const char* path) { return loadImage(path, true); }
+
+void platPrepareImage(int image) {
+    if (liveImage(image)) askDecoder(gVideo.images[image]);
+}
+
+void platRestImage(int image) {
+    if (!liveImage(image) || !gVideo.images[image].onDemand) return;
+    SdlImage& img = gVideo.images[image];
+    if (img.pending) decodeDrop(img.pending);
+    if (img.texture) SDL_DestroyTexture(img.texture);
+    softImageFree(img.soft);
+    img.pending = 0;
+    img.texture = nullptr;
+    img.soft = nullptr;
 }
 
 void platDeleteImage(int image) {

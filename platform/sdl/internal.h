@@ -26,7 +26,8 @@ struct SdlImage {
     int w = 0, h = 0;
     bool opaque = false;  // no alpha channel
     int pending = 0;      // the decoder's ticket while the picture is not yet taken
-    std::string file;     // while pending: the file, to name it should it fail
+    std::string file;     // while pending (always, on demand): the file, to name it should it fail
+    bool onDemand = false;  // decoded when asked or drawn, its pixels given back at rest
 };
 
 // The window and what draws into it: SDL's renderer with its 1024 x 768

@@ -209,6 +209,52 @@ TEST_F(SdlPlatformTest, ImagesKeepTheirOwnTransparency) {
     EXPECT_RGB(at(60, 10), 0, 127, 128, 3);
 }
 
+// A picture on demand is decoded when asked for or drawn, and at rest gives
+// its pixels back: drawn again, it is read from its file anew (here
+// rewritten meanwhile). Rest and prepare leave other pictures as they are.
+TEST_F(SdlPlatformTest, APictureOnDemandGivesItsPixelsBackAtRest) {
+    const std::string overlayPath = writePng("overlay.png", 20, 20, {255, 0, 0});
+    const std::string plainPath = writePng("plain.png", 20, 20, {0, 0, 255});
+    const int overlay = platLoadImageOnDemand(overlayPath.c_str());
+    const int plain = platLoadImage(plainPath.c_str());
+    ASSERT_GT(overlay, 0);
+    ASSERT_GT(plain, 0);
+    EXPECT_EQ(platLoadImageOnDemand("bin/pic/missing.png"), -1);
+    int w = 0, h = 0;
+    EXPECT_EQ(platImageSize(overlay, &w, &h), 0);
+    EXPECT_EQ(w, 20);
+    const auto drawBoth = [&] {
+        platSetBackgroundColor(0, 0, 0);
+        platClearScreen();
+        platDrawImage(0, 0, overlay);
+        platDrawImage(50, 0, plain);
+        takeShot();
+    };
+    platPrepareImage(overlay);
+    platPrepareImage(plain);
+    drawBoth();
+    EXPECT_RGB(at(10, 10), 255, 0, 0, 0);
+    EXPECT_RGB(at(60, 10), 0, 0, 255, 0);
+
+    writePng("overlay.png", 20, 20, {0, 255, 0});
+    writePng("plain.png", 20, 20, {255, 255, 255});
+    platRestImage(overlay);
+    platRestImage(plain);
+    platRestImage(424242);
+    drawBoth();
+    EXPECT_RGB(at(10, 10), 0, 255, 0, 0);
+    EXPECT_RGB(at(60, 10), 0, 0, 255, 0);
+
+    // Asked for and then put to rest or deleted before it was drawn.
+    platRestImage(overlay);
+    platPrepareImage(overlay);
+    platRestImage(overlay);
+    platPrepareImage(overlay);
+    platDeleteImage(overlay);
+    drawBoth();
+    EXPECT_RGB(at(10, 10), 0, 0, 0, 0);
+}
+
 // A large picture in one colour (a light mask) is kept as its alphas alone
 // and made whole as it is drawn: it draws exactly as the same picture does
 // with one pixel of another colour in a corner (kept whole), plainly, under

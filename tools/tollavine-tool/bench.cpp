@@ -265,8 +265,8 @@ double percentile(std::vector<double> v, double p) {
     return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
 }
 
-// Decoding alone of what start-up loads whole: every catalogue image and
-// every sound effect (the two tracks are streamed).
+// Decoding alone of what start-up loads whole: every catalogue image but
+// those on demand, and every sound effect (the two tracks are streamed).
 double bareDecodeMs(const std::string& binDir, int* files) {
     PlatformConfig config;
     config.contentRoot = contentRootFor(binDir);
@@ -276,6 +276,7 @@ double bareDecodeMs(const std::string& binDir, int* files) {
     const double start = threadCpuMs();
     *files = 0;
     for (const CatalogueEntry& e : catalogueEntries(g.images)) {
+        if (e.onDemand) continue;
         if (SDL_Surface* s = IMG_Load(platResolvePath(e.path).c_str())) {
             SDL_FreeSurface(s);
             ++*files;
