@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -407,10 +408,14 @@ struct Columns {
 
 // The columns of frame row `fy` that pictures drawn later cover, in order
 // and merged; at most `room` of them (fewer covered is only less saved).
-int coveredColumns(int fy, Columns* out, int room) {
+// `*until` is the first row below where that may change.
+int coveredColumns(int fy, Columns* out, int room, int* until) {
     int n = 0;
-    for (const SDL_Rect& r : gSoft.over)
+    *until = INT_MAX;
+    for (const SDL_Rect& r : gSoft.over) {
         if (fy >= r.y && fy < r.y + r.h && n < room) out[n++] = Columns{r.x, r.x + r.w};
+        *until = std::min(*until, fy < r.y ? r.y : fy < r.y + r.h ? r.y + r.h : INT_MAX);
+    }
     std::sort(out, out + n, [](const Columns& a, const Columns& b) { return a.x0 < b.x0; });
     int merged = 0;
     for (int i = 0; i < n; ++i) {
@@ -428,9 +433,10 @@ void drawSpans(const SoftImage& img, int x, int y, Uint8 m, Under under) {
     // Cut only where nothing waits to be laid under.
     const bool cut = under == kNothingUnder && !gSoft.over.empty();
     Columns covered[16];
+    int nCovered = 0, coveredUntil = cut ? INT_MIN : INT_MAX;
     for (int sy = y0; sy < y1; ++sy) {
         uint32_t* d = rowOf(t, sy + y);
-        const int nCovered = cut ? coveredColumns(sy + y, covered, 16) : 0;
+        if (sy + y >= coveredUntil) nCovered = coveredColumns(sy + y, covered, 16, &coveredUntil);
         int done = 0;  // frame pixels of the row laid under or covered so far
         for (uint32_t k = img.rows[sy]; k < img.rows[sy + 1]; ++k) {
             const Span& sp = img.spans[k];
