@@ -5,6 +5,8 @@
 #if defined(__AVX2__)
 #include <immintrin.h>
 
+#include <cstring>
+
 #include "platform/compositor/blend_loops.h"
 
 namespace {
@@ -52,11 +54,46 @@ void widen(uint32_t* out, const uint8_t* alphas, int n, uint32_t colour) {
     for (; i < n; ++i) out[i] = colour | uint32_t(alphas[i]) << 24;
 }
 
+// The wash and a one-colour run over it (Loops::washThenBlendOne), with
+// the source's colour held in registers and each alpha spread to its
+// pixel's lanes straight from the alphas: the pixels are never made whole.
+void washThenBlendOne(uint32_t* d, const uint8_t* alphas, int n, uint32_t colour, uint32_t washColour,
+                      uint32_t inva) {
+    using V = Avx2;
+    const __m256i c = V::lo(V::set32(int(washColour)));
+    const __m256i s = V::lo(V::set32(int(colour)));
+    const __m256i iv = V::set16(short(inva));
+    const __m256i opaque = V::set16(255), whole = V::set16(256);
+    // V::lo holds pixels 0, 1 | 4, 5 of eight, V::hi 2, 3 | 6, 7: each alpha
+    // byte to the four 16-bit lanes of its pixel.
+    const char z = char(0x80);
+    const __m256i spreadLo = _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 1, z, 1, z, 1, z, 1, z,
+                                              4, z, 4, z, 4, z, 4, z, 5, z, 5, z, 5, z, 5, z);
+    const __m256i spreadHi = _mm256_setr_epi8(2, z, 2, z, 2, z, 2, z, 3, z, 3, z, 3, z, 3, z,
+                                              6, z, 6, z, 6, z, 6, z, 7, z, 7, z, 7, z, 7, z);
+    const auto lanes = [&](__m256i d16, __m256i a) {
+        const __m256i w = V::add(c, Loops<V>::div255v(V::mullo(d16, iv)));
+        a = V::sub(a, V::eq16(a, opaque));  // an opaque pixel is the source whole
+        return V::shr<8>(V::add(V::mullo(w, V::sub(whole, a)), V::mullo(s, a)));
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        int64_t eight;
+        std::memcpy(&eight, alphas + i, 8);
+        const __m256i a = _mm256_set1_epi64x(eight);
+        const __m256i dv = V::load(d + i);
+        const __m256i lo = lanes(V::lo(dv), _mm256_shuffle_epi8(a, spreadLo));
+        const __m256i hi = lanes(V::hi(dv), _mm256_shuffle_epi8(a, spreadHi));
+        V::store(d + i, V::pack(lo, hi));
+    }
+    if (i < n) Loops<V>::washThenBlendOne(d + i, alphas + i, n - i, colour, washColour, inva);
+}
+
 }  // namespace
 
 const BlendLoops* avx2BlendLoops() {
     static const BlendLoops loops{"avx2", Loops<Avx2>::blend, Loops<Avx2>::wash, widen,
-                                  Loops<Avx2>::washThenBlendOne};
+                                  washThenBlendOne};
     return __builtin_cpu_supports("avx2") ? &loops : nullptr;
 }
 #else
