@@ -55,12 +55,16 @@ void down(const uint16_t* h0, const uint16_t* h1, uint32_t weight, int n, uint32
     int i = 0;
     const int head = int((32 - (reinterpret_cast<uintptr_t>(out) & 31)) & 31) / 4;
     if ((reinterpret_cast<uintptr_t>(out) & 3) == 0 && head + 8 <= n) {
-        if (head) plainScaleLoops().down(h0, h1, weight, head, out);
+        // The pixels before the first aligned one in one plain store of
+        // eight (the first few written twice, alike).
+        if (head) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), eight(0));
         for (i = head; i + 8 <= n; i += 8) _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), eight(i));
         _mm_sfence();
     }
     for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), eight(i));
-    if (i < n) plainScaleLoops().down(h0 + 4 * i, h1 + 4 * i, weight, n - i, out + i);
+    // The last few likewise as the last eight.
+    if (i < n && n >= 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n - 8), eight(n - 8));
+    else if (i < n) plainScaleLoops().down(h0 + 4 * i, h1 + 4 * i, weight, n - i, out + i);
 }
 
 }  // namespace
