@@ -42,8 +42,37 @@ ScaleAxis planAxis(int src, int dst) {
     return axis;
 }
 
+// The groups of columns the byte multiply-add loop takes (see ScaleGroup).
+std::vector<ScaleGroup> planGroups(const ScaleAxis& cols, int srcW) {
+    std::vector<ScaleGroup> groups;
+    groups.reserve(cols.at.size() / 4);
+    for (size_t g = 0; 4 * g + 4 <= cols.at.size(); ++g) {
+        ScaleGroup group{};
+        for (int h = 0; h < 2; ++h) {
+            const size_t first = 4 * g + 2 * size_t(h);
+            ScaleHalf& half = h == 0 ? group.first : group.second;
+            // The load ends at the row's end at the latest.
+            const int at = group.at[h] = std::min(cols.at[first], srcW - 4);
+            if (at < 0 || cols.at[first + 1] + 1 - at > 3) return groups;
+            for (int k = 0; k < 2; ++k) {
+                int a = cols.at[first + size_t(k)] - at, b = a + 1;
+                const uint32_t w = cols.weight[first + size_t(k)];
+                int w0 = int(w & 0xffff), w1 = int(w >> 16);
+                if (w0 == kFracOne) b = a, w0 = w1 = kFracOne / 2;
+                else if (w1 == kFracOne) a = b, w0 = w1 = kFracOne / 2;
+                half.pick[2 * k] = uint8_t(4 * a), half.pick[2 * k + 1] = uint8_t(4 * b);
+                half.weight[2 * k] = int8_t(w0), half.weight[2 * k + 1] = int8_t(w1);
+            }
+        }
+        groups.push_back(group);
+    }
+    return groups;
+}
+
 struct Plain {
-    static void across(const uint32_t* src, const int32_t* at, const uint32_t* weight, int n, uint16_t* out) {
+    static void across(const LinearScale& plan, const uint32_t* src, int x0, int n, uint16_t* out) {
+        const int32_t* at = plan.cols.at.data() + x0;
+        const uint32_t* weight = plan.cols.weight.data() + x0;
         for (int i = 0; i < n; ++i) {
             const uint32_t a = src[at[i]], b = src[at[i] + 1];
             const uint32_t w0 = weight[i] & 0xffff, w1 = weight[i] >> 16;
@@ -71,13 +100,15 @@ struct Sse2 {
         x = _mm_unpacklo_epi8(x, _mm_srli_si128(x, 4));
         return _mm_madd_epi16(_mm_unpacklo_epi8(x, zero), _mm_set1_epi32(int(weight)));
     }
-    static void across(const uint32_t* src, const int32_t* at, const uint32_t* weight, int n, uint16_t* out) {
+    static void across(const LinearScale& plan, const uint32_t* src, int x0, int n, uint16_t* out) {
+        const int32_t* at = plan.cols.at.data() + x0;
+        const uint32_t* weight = plan.cols.weight.data() + x0;
         int i = 0;
         for (; i + 2 <= n; i += 2) {
             const __m128i p = _mm_packs_epi32(pair(src, at[i], weight[i]), pair(src, at[i + 1], weight[i + 1]));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), p);
         }
-        if (i < n) Plain::across(src, at + i, weight + i, n - i, out + 4 * i);
+        if (i < n) Plain::across(plan, src, x0 + i, n - i, out + 4 * i);
     }
     static void down(const uint16_t* h0, const uint16_t* h1, uint32_t weight, int n, uint32_t* out) {
         const __m128i w = _mm_set1_epi32(int(weight));
@@ -112,6 +143,7 @@ LinearScale planLinearScale(int srcW, int srcH, int dstW, int dstH) {
     if (srcW < 2 || srcH < 2 || dstW < 1 || dstH < 1) return LinearScale{};
     plan.cols = planAxis(srcW, dstW);
     plan.rows = planAxis(srcH, dstH);
+    plan.groups = planGroups(plan.cols, srcW);
     // A row before the first pair or past the last is that row alone.
     for (int y = 0; y < dstH; ++y) {
         const uint32_t w = plan.rows.weight[size_t(y)];
@@ -155,8 +187,7 @@ void scaleLinear(const LinearScale& plan, const ScaleLoops& loops, const uint32_
         // The row not needed next goes: the lower of the two.
         const int k = held[0] < held[1] ? 0 : 1;
         held[k] = sy;
-        loops.across(src + size_t(sy) * srcPitch, plan.cols.at.data() + r.x0, plan.cols.weight.data() + r.x0,
-                     n, row[k]);
+        loops.across(plan, src + size_t(sy) * srcPitch, r.x0, n, row[k]);
         return row[k];
     };
     for (int y = r.y0; y < r.y1; ++y) {

@@ -18,9 +18,29 @@ struct ScaleAxis {
     std::vector<uint32_t> weight;
 };
 
+// Destination columns 4g .. 4g + 3 from two 16-byte loads of the source
+// row: the four pixels from `at[0]` for columns 4g, 4g + 1, the four from
+// `at[1]` for 4g + 2, 4g + 3. For each column of a half, where its two
+// pixels start in the load (in bytes) and their weights, for a byte
+// multiply-add; a weight of 128 does not fit a signed byte, so that pixel
+// is taken twice at 64. One vector, a half a lane.
+struct ScaleHalf {
+    uint8_t pick[4];
+    int8_t weight[4];
+};
+struct alignas(32) ScaleGroup {
+    ScaleHalf first;
+    int32_t at[2];
+    ScaleHalf second;
+    int32_t unused[2];
+};
+
 struct LinearScale {
     int srcW = 0, srcH = 0, dstW = 0, dstH = 0;
     ScaleAxis cols, rows;
+    // The groups of columns from the first on, as far as each half's pairs
+    // fit in four source pixels.
+    std::vector<ScaleGroup> groups;
 };
 
 // Needs a source of at least 2 x 2 pixels and a destination of at least 1.
@@ -28,9 +48,9 @@ LinearScale planLinearScale(int srcW, int srcH, int dstW, int dstH);
 
 struct ScaleLoops {
     const char* name;
-    // One source row across: n destination pixels, each channel
-    // s[at] * (128 - f) + s[at + 1] * f, as four 16-bit values a pixel.
-    void (*across)(const uint32_t* src, const int32_t* at, const uint32_t* weight, int n, uint16_t* out);
+    // One source row across: destination columns x0 .. x0 + n - 1, each
+    // channel s[at] * (128 - f) + s[at + 1] * f, as four 16-bit values a pixel.
+    void (*across)(const LinearScale& plan, const uint32_t* src, int x0, int n, uint16_t* out);
     // Two such rows down, weighted as `weight` packs it: n pixels out,
     // (h0 * (128 - f) + h1 * f) >> 14 a channel.
     void (*down)(const uint16_t* h0, const uint16_t* h1, uint32_t weight, int n, uint32_t* out);

@@ -6,6 +6,10 @@
 #if defined(__AVX2__)
 #include <immintrin.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
 namespace {
 
 __m128i pairOf(const uint32_t* src, int32_t a, int32_t b) {
@@ -13,7 +17,10 @@ __m128i pairOf(const uint32_t* src, int32_t a, int32_t b) {
                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + b)));
 }
 
-void across(const uint32_t* src, const int32_t* at, const uint32_t* weight, int n, uint16_t* out) {
+// Columns x0 .. x0 + n - 1 by their pairs, four a step.
+void pairs(const LinearScale& plan, const uint32_t* src, int x0, int n, uint16_t* out) {
+    const int32_t* at = plan.cols.at.data() + x0;
+    const uint32_t* weight = plan.cols.weight.data() + x0;
     // Each 8-byte pair a0 a1 a2 a3 b0 b1 b2 b3 to a0 b0 a1 b1 ...
     const __m256i interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,
                                                 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
@@ -32,7 +39,44 @@ void across(const uint32_t* src, const int32_t* at, const uint32_t* weight, int 
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), _mm256_packs_epi32(lo, hi));
     }
     // The ends of rows one pixel at a time (scale.cpp, built for any processor).
-    if (i < n) plainScaleLoops().across(src, at + i, weight + i, n - i, out + 4 * i);
+    if (i < n) plainScaleLoops().across(plan, src, x0 + i, n - i, out + 4 * i);
+}
+
+// The plan's groups of columns (ScaleGroup), the columns before and after
+// them by pairs. A group's pixels take one shuffle and one byte
+// multiply-add, where pairs take two shuffles, two widenings and two
+// multiply-adds; its 32 bytes spread into the shuffle's control and the
+// weights with two more shuffles, half the memory of both written out.
+void across(const LinearScale& plan, const uint32_t* src, int x0, int n, uint16_t* out) {
+    static_assert(sizeof(ScaleGroup) == 32 && offsetof(ScaleGroup, second) == 16, "a group a vector, a half a lane");
+    const int x1 = x0 + n;
+    const int g0 = (x0 + 3) / 4, g1 = std::min(int(plan.groups.size()), x1 / 4);
+    if (g0 >= g1) return pairs(plan, src, x0, n, out);
+    pairs(plan, src, x0, 4 * g0 - x0, out);
+    // A column's channel c takes bytes a + c and b + c of its half's load,
+    // as a0 b0 a1 b1 a2 b2 a3 b3, each pair at the column's two weights.
+    const __m256i spreadPick = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3,
+                                                0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3);
+    const __m256i channel = _mm256_setr_epi8(0, 0, 1, 1, 2, 2, 3, 3, 0, 0, 1, 1, 2, 2, 3, 3,
+                                             0, 0, 1, 1, 2, 2, 3, 3, 0, 0, 1, 1, 2, 2, 3, 3);
+    const __m256i spreadWeight = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7,
+                                                  4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7);
+    // Read once: the stores below may alias anything.
+    const ScaleGroup* groups = plan.groups.data();
+    const auto load16 = [&](uint32_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at)); };
+    for (int g = g0; g < g1; ++g) {
+        const __m256i d = _mm256_load_si256(reinterpret_cast<const __m256i*>(&groups[g]));
+        const __m256i pick = _mm256_add_epi8(_mm256_shuffle_epi8(d, spreadPick), channel);
+        const __m256i weight = _mm256_shuffle_epi8(d, spreadWeight);
+        // Both starts in one read.
+        uint64_t at = 0;
+        std::memcpy(&at, groups[g].at, sizeof at);
+        const __m256i x =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(load16(uint32_t(at))), load16(uint32_t(at >> 32)), 1);
+        const __m256i sums = _mm256_maddubs_epi16(_mm256_shuffle_epi8(x, pick), weight);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * (4 * g - x0)), sums);
+    }
+    pairs(plan, src, 4 * g1, x1 - 4 * g1, out + 4 * (4 * g1 - x0));
 }
 
 void down(const uint16_t* h0, const uint16_t* h1, uint32_t weight, int n, uint32_t* out) {

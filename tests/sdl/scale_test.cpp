@@ -1,8 +1,8 @@
 // The compositor's scaler against SDL's own: the linear scale of a picture
 // into views of the sizes players' screens give, compared channel by
 // channel with SDL_SoftStretchLinear, for every vector set this processor
-// runs; a band scaled alone against the same band of the whole; the
-// nearest scale at whole multiples against SDL's nearest.
+// runs, whole and in strips; a band scaled alone against the same band of
+// the whole; the nearest scale at whole multiples against SDL's nearest.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -50,23 +50,38 @@ struct Size {
 };
 
 // From the game's picture to the views of 1920 x 1080 and 2560 x 1440
-// screens, a few odd ones, and a shrink.
-const Size kViews[] = {{1440, 1080}, {1920, 1440}, {1280, 960}, {1333, 1000}, {1025, 769}, {800, 600}, {13, 7}};
+// screens, a few odd ones, and shrinks (to under half, the widest loops
+// take only the first few columns four at a time).
+const Size kViews[] = {{1440, 1080}, {1920, 1440}, {1280, 960}, {1333, 1000}, {1025, 769},
+                       {800, 600},   {500, 375},   {13, 7}};
 
 TEST(Scale, LinearIsSdlsLinearChannelForChannel) {
     SDL_Surface* picture = randomPicture(1024, 768, 5);
+    // Scaled from a copy just the picture's size: a read past its last
+    // pixel shows under the sanitizers and valgrind.
+    ASSERT_EQ(picture->pitch, 1024 * 4);
+    const std::vector<uint32_t> source(pixelsOf(picture), pixelsOf(picture) + 1024 * 768);
     for (const Size& view : kViews) {
         SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, view.w, view.h, 32, SDL_PIXELFORMAT_ARGB8888);
         ASSERT_EQ(SDL_SoftStretchLinear(picture, nullptr, sdl, nullptr), 0) << SDL_GetError();
         const LinearScale plan = planLinearScale(1024, 768, view.w, view.h);
+        // Strips whose edges fall at each place in a group of four columns.
+        std::vector<int> cuts = {0};
+        for (int x : {1, 6, 7, 12, 17, view.w / 2 + 3, view.w - 5, view.w - 1})
+            if (x > cuts.back() && x < view.w) cuts.push_back(x);
+        cuts.push_back(view.w);
         for (const ScaleLoops* loops : scaleLoopsHere()) {
-            std::vector<uint32_t> ours(size_t(view.w) * view.h);
+            std::vector<uint32_t> whole(size_t(view.w) * view.h), strips(size_t(view.w) * view.h);
             std::vector<uint16_t> rows;
-            scaleLinear(plan, *loops, pixelsOf(picture), picture->pitch / 4, ours.data(), view.w,
-                        ScaleRegion{0, 0, view.w, view.h}, &rows);
+            scaleLinear(plan, *loops, source.data(), 1024, whole.data(), view.w, ScaleRegion{0, 0, view.w, view.h},
+                        &rows);
+            for (size_t i = 0; i + 1 < cuts.size(); ++i)
+                scaleLinear(plan, *loops, source.data(), 1024, strips.data(), view.w,
+                            ScaleRegion{cuts[i], 0, cuts[i + 1], view.h}, &rows);
             // The same arithmetic, rounding included: no channel differs.
-            EXPECT_EQ(largestDifference(sdl, ours), 0)
-                << loops->name << " at " << view.w << "x" << view.h;
+            EXPECT_EQ(largestDifference(sdl, whole), 0) << loops->name << " at " << view.w << "x" << view.h;
+            EXPECT_EQ(largestDifference(sdl, strips), 0)
+                << loops->name << " in strips at " << view.w << "x" << view.h;
         }
         SDL_FreeSurface(sdl);
     }
