@@ -114,8 +114,9 @@ TEST(Scale, ABandScaledAloneIsThatBandOfTheWhole) {
     scaleLinear(plan, loops, pixelsOf(picture), picture->pitch / 4, after.data(), w, ScaleRegion{0, 0, w, h}, &rows);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (x < r.x0 || x >= r.x1 || y < r.y0 || y >= r.y1)
+            if (x < r.x0 || x >= r.x1 || y < r.y0 || y >= r.y1) {
                 ASSERT_EQ(after[size_t(y) * w + x], whole[size_t(y) * w + x]) << x << "," << y;
+            }
     SDL_FreeSurface(picture);
 }
 
