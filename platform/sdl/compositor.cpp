@@ -101,6 +101,7 @@ struct Soft {
     // Where opaque pictures drawn later in the frame cover the picture
     // being drawn: its pixels there would only be drawn over.
     std::vector<SDL_Rect> over;
+    std::vector<size_t> opaqueDraws;  // the frame's list's opaque pictures, room kept
 };
 
 Soft gSoft;
@@ -854,19 +855,16 @@ void drawList() {
     if (gList.done < gList.ops.size()) gList.unchanged = false;
     // The last picture that covers the whole frame, drawn plainly: what comes
     // before it shows only through its holes.
+    // Opaque pictures drawn plainly, too: what is drawn before them under
+    // them is not drawn at all.
     size_t cover = gList.done;
+    std::vector<size_t>& opaque = gSoft.opaqueDraws;
+    opaque.clear();
     for (size_t i = gList.done; i < gList.ops.size(); ++i) {
         const Op& op = gList.ops[i];
-        if (op.kind == kOpImage && op.image && op.alpha == 255 && op.v[0] == 0 && op.v[1] == 0 &&
-            op.image->w >= kScreenW && op.image->h >= kScreenH)
-            cover = i;
-    }
-    // Opaque pictures drawn plainly: what is drawn before them under them
-    // is not drawn at all.
-    std::vector<size_t> opaque;
-    for (size_t i = gList.done; i < gList.ops.size(); ++i) {
-        const Op& op = gList.ops[i];
-        if (op.kind == kOpImage && op.image && op.image->opaque && op.alpha == 255) opaque.push_back(i);
+        if (op.kind != kOpImage || !op.image || op.alpha != 255) continue;
+        if (op.v[0] == 0 && op.v[1] == 0 && op.image->w >= kScreenW && op.image->h >= kScreenH) cover = i;
+        if (op.image->opaque) opaque.push_back(i);
     }
     for (; gList.done < gList.ops.size(); ++gList.done) {
         const Op& op = gList.ops[gList.done];

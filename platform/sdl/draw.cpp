@@ -46,20 +46,19 @@ bool adoptPicture(SdlImage& image, SDL_Surface* surface, SoftImage* soft) {
     return image.texture || image.soft;
 }
 
-// An image to draw: the decoded picture taken first where it waits. A file
-// whose header promised a picture that does not decode is said once and
-// goes, as a file that was never there.
-bool decoded(const SdlImage& image) { return image.texture || image.soft; }
-
 // An image on demand that is neither decoded nor on its way goes to the
 // decoder.
 void askDecoder(SdlImage& image) {
-    if (image.onDemand && !image.pending && !decoded(image)) image.pending = decodeLater(image.file, gVideo.soft);
+    if (image.onDemand && !image.pending && !image.texture && !image.soft)
+        image.pending = decodeLater(image.file, gVideo.soft);
 }
 
+// An image to draw: the decoded picture taken first where it waits. A file
+// whose header promised a picture that does not decode is said once and
+// goes, as a file that was never there.
 const SdlImage* readyImage(int handle) {
     const SdlImage* live = liveImage(handle);
-    if (live && live->onDemand) askDecoder(gVideo.images[handle]);
+    if (live) askDecoder(gVideo.images[handle]);
     if (!live || !live->pending) return live;
     SdlImage& image = gVideo.images[handle];
     DecodedPicture p = decodeTake(image.pending);
@@ -79,10 +78,18 @@ const SdlImage* readyImage(int handle) {
     return &image;
 }
 
-void releaseImage(SdlImage& image) {
+// The image's pixels, decoded or on their way, given up.
+void dropPixels(SdlImage& image) {
     if (image.pending) decodeDrop(image.pending);
     if (image.texture) SDL_DestroyTexture(image.texture);
     softImageFree(image.soft);
+    image.pending = 0;
+    image.texture = nullptr;
+    image.soft = nullptr;
+}
+
+void releaseImage(SdlImage& image) {
+    dropPixels(image);
     image = SdlImage{};
 }
 
@@ -129,14 +136,7 @@ void platPrepareImage(int image) {
 }
 
 void platRestImage(int image) {
-    if (!liveImage(image) || !gVideo.images[image].onDemand) return;
-    SdlImage& img = gVideo.images[image];
-    if (img.pending) decodeDrop(img.pending);
-    if (img.texture) SDL_DestroyTexture(img.texture);
-    softImageFree(img.soft);
-    img.pending = 0;
-    img.texture = nullptr;
-    img.soft = nullptr;
+    if (liveImage(image) && gVideo.images[image].onDemand) dropPixels(gVideo.images[image]);
 }
 
 void platDeleteImage(int image) {
