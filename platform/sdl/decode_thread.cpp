@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/sdl/internal.h"
 
@@ -26,6 +27,7 @@ struct Job {
     std::string file;
     bool pack = false;  // packed for the compositor where it draws
     JobState state = kQueued;
+    bool dropped = false;  // no one will take it: freed once done
     DecodedPicture result;
 };
 
@@ -78,10 +80,29 @@ void work() {
     }
 }
 
+// Pictures dropped while being decoded, freed here on the main thread (the
+// compositor's images are its own) once the decoder is done with them.
+void freeDropped(std::unique_lock<std::mutex>& held) {
+    std::vector<DecodedPicture> done;
+    for (auto it = gDecoder.jobs.begin(); it != gDecoder.jobs.end();) {
+        if (it->second.dropped && it->second.state == kDone) {
+            done.push_back(it->second.result);
+            it = gDecoder.jobs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (done.empty()) return;
+    held.unlock();
+    for (DecodedPicture& p : done) decodedFree(p);
+    held.lock();
+}
+
 }  // namespace
 
 int decodeLater(const std::string& file, bool pack) {
-    std::lock_guard<std::mutex> held(gDecoder.lock);
+    std::unique_lock<std::mutex> held(gDecoder.lock);
+    freeDropped(held);
     if (!gDecoder.worker.joinable()) {
         gDecoder.stopping = false;
         gDecoder.worker = std::thread(work);
@@ -120,18 +141,15 @@ DecodedPicture decodeTake(int ticket) {
 }
 
 void decodeDrop(int ticket) {
-    {
-        // Not begun: never decoded at all.
-        std::lock_guard<std::mutex> held(gDecoder.lock);
-        auto it = gDecoder.jobs.find(ticket);
-        if (it == gDecoder.jobs.end()) return;
-        if (it->second.state == kQueued) {
-            gDecoder.jobs.erase(it);
-            return;
-        }
+    std::unique_lock<std::mutex> held(gDecoder.lock);
+    auto it = gDecoder.jobs.find(ticket);
+    if (it != gDecoder.jobs.end()) {
+        // Not begun: never decoded at all. Under way: not waited for (the
+        // frame goes on), its picture freed by a later call once done.
+        if (it->second.state == kQueued) gDecoder.jobs.erase(it);
+        else it->second.dropped = true;
     }
-    DecodedPicture p = decodeTake(ticket);
-    decodedFree(p);
+    freeDropped(held);
 }
 
 void decodeShutdown() {

@@ -255,6 +255,26 @@ TEST_F(SdlPlatformTest, APictureOnDemandGivesItsPixelsBackAtRest) {
     EXPECT_RGB(at(10, 10), 0, 0, 0, 0);
 }
 
+// Pictures let go of while the second thread decodes them (a scene's
+// picture loaded ahead, the player gone elsewhere) are not waited for; the
+// pictures loaded after them decode and draw as ever.
+TEST_F(SdlPlatformTest, PicturesDeletedWhileDecodingLeaveTheRestDrawing) {
+    std::vector<int> dropped;
+    for (int i = 0; i < 6; ++i) {
+        const std::string path = writePng(("big" + std::to_string(i) + ".png").c_str(), 1024, 768, {255, 0, 0});
+        dropped.push_back(platLoadImage(path.c_str()));
+        ASSERT_GT(dropped.back(), 0);
+    }
+    for (int image : dropped) platDeleteImage(image);
+    const int kept = platLoadImage(writePng("kept.png", 1024, 768, {0, 0, 255}).c_str());
+    ASSERT_GT(kept, 0);
+    for (int image : dropped) platDrawImage(0, 0, image);
+    platDrawImage(0, 0, kept);
+    takeShot();
+    EXPECT_RGB(at(512, 384), 0, 0, 255, 0);
+    EXPECT_EQ(platImageSize(dropped[0], nullptr, nullptr), -1);
+}
+
 // A large picture in one colour (a light mask) is kept as its alphas alone
 // and made whole as it is drawn: it draws exactly as the same picture does
 // with one pixel of another colour in a corner (kept whole), plainly, under
