@@ -22,6 +22,12 @@ struct EventSceneState {
     int32_t messageWindowShown = 1;
     int32_t endOverlayTimer = 0;
     int32_t finalSceneEnding = 0;
+    // The picture of the first page of a scene that may start next (the one
+    // a menu's cursor is on, the one the swimmer nears), loaded ahead so that
+    // the second thread has decoded it by the time the scene starts.
+    int32_t aheadEvent = -1;    // -1: none asked for
+    int32_t aheadNumber = -1;   // its picture number, -1 when it has none
+    int32_t aheadPicture = -1;  // its handle
 };
 
 // What one drawn frame of a scene offers to the input step.
@@ -53,8 +59,14 @@ EventSceneFrame drawEventScene(Game& game);
 
 // Path of picture `picture` of an event ("bin/pic/e/05/0.png").
 std::string eventPicturePath(int32_t eventId, int32_t picture);
-// Loads 0.png, 1.png, ... of the event up to the first missing one, 30 at most.
+// Loads 0.png, 1.png, ... of the event up to the first missing one, 30 at
+// most, taking the one held ahead for this event; one held for another goes.
 void loadEventPictures(EventSceneState& scene, int32_t eventId);
+// Loads ahead the picture the event's first page shows, letting go of one
+// held for another scene; nothing while the event's is already held.
+void loadEventPictureAhead(EventSceneState& scene, int32_t eventId);
+// Lets go of the picture held ahead, if any.
+void dropEventPictureAhead(EventSceneState& scene);
 // Frees the loaded pictures; their entries no longer name any image.
 void releaseEventPictures(EventSceneState& scene);
 // Marks a scene 0..19 as seen; other ids change nothing.

@@ -103,17 +103,51 @@ std::string eventPicturePath(int32_t eventId, int32_t picture) {
     return path;
 }
 
+void loadEventPictureAhead(EventSceneState& scene, int32_t eventId) {
+    if (scene.aheadEvent == eventId) return;
+    dropEventPictureAhead(scene);
+    scene.aheadEvent = eventId;
+    ScriptPage first;
+    loadScriptPage(first, eventId, 0);
+    if (first.pictureNumber < 0 || first.pictureNumber >= kMaxPictures) return;
+    const std::string path = eventPicturePath(eventId, first.pictureNumber);
+    if (!platFileExists(path.c_str())) return;
+    scene.aheadNumber = first.pictureNumber;
+    scene.aheadPicture = platLoadImage(path.c_str());
+}
+
+void dropEventPictureAhead(EventSceneState& scene) {
+    if (scene.aheadPicture > 0) platDeleteImage(scene.aheadPicture);
+    scene.aheadEvent = -1;
+    scene.aheadNumber = -1;
+    scene.aheadPicture = -1;
+}
+
 void loadEventPictures(EventSceneState& scene, int32_t eventId) {
+    if (scene.aheadEvent != eventId) dropEventPictureAhead(scene);
+    int32_t held = scene.aheadPicture > 0 ? scene.aheadPicture : -1;
+    const int32_t heldNumber = scene.aheadNumber;
+    scene.aheadEvent = -1;
+    scene.aheadNumber = -1;
+    scene.aheadPicture = -1;
     scene.eventPictureCount = 0;
     for (int i = 0; i < kMaxPictures; ++i) {
         // The pictures are numbered from 0; the first number without a file
         // ends them, and is no missing file to report.
         const std::string path = eventPicturePath(eventId, i);
-        const int handle = platFileExists(path.c_str()) ? platLoadImage(path.c_str()) : -1;
+        int handle = -1;
+        if (i == heldNumber && held > 0) {
+            handle = held;
+            held = -1;
+        } else if (platFileExists(path.c_str())) {
+            handle = platLoadImage(path.c_str());
+        }
         scene.eventPictures[i] = handle;
         if (handle <= 0) break;
         scene.eventPictureCount += 1;
     }
+    // Held for a number after a gap: not one of the scene's.
+    if (held > 0) platDeleteImage(held);
 }
 
 void releaseEventPictures(EventSceneState& scene) {

@@ -105,6 +105,10 @@ int galleryScene(Game& game) {
     // mouse enters an entry chooses the one selected before.
     const int n = galleryEventAt(game.events, cursor);
     const int backHover = drawGallery(game);
+    // The scene under the cursor may be chosen next: its first picture is
+    // decoded while the player looks.
+    if (isGalleryUnlocked(game.data.gallery, n) == 1) loadEventPictureAhead(game.eventScene, n);
+    else dropEventPictureAhead(game.eventScene);
 
     if (in.mouseLeftClicked) {
         if (backHover) in.cancelPressed = 1;
@@ -140,6 +144,7 @@ int galleryScene(Game& game) {
     }
     if (in.cancelPressed) {
         playSe(sound, sound.seCancel);
+        dropEventPictureAhead(game.eventScene);
         return 1;
     }
     return 0;

@@ -5,6 +5,8 @@
 namespace {
 
 constexpr int kBottomItem = 4;
+// The scene a new game opens with.
+constexpr int32_t kOpeningScene = 0;
 
 void drawTitle(const Game& game) {
     const ImageCatalogue& img = game.images;
@@ -17,16 +19,11 @@ void drawTitle(const Game& game) {
     }
 }
 
-}  // namespace
-
-int titleScene(Game& game) {
+// The cursor moved or an item chosen: 0 stay, else the title's result.
+int chooseTitleItem(Game& game) {
     MenuState& m = game.menu;
     const InputState& in = game.input;
     const SoundBank& sound = game.sound;
-
-    // The frame shows the cursor as it was before this frame's move.
-    drawTitle(game);
-
     const int top = m.titleContinueShown == 1 ? 0 : 1;
     if (in.upPressed) {
         playSe(sound, sound.seSelect);
@@ -49,7 +46,7 @@ int titleScene(Game& game) {
         resetSaveForNewGame(game.data.save);
         loadGame(game.data.save, game.player);
         SessionState& s = game.session;
-        s.currentEventId = 0;
+        s.currentEventId = kOpeningScene;
         s.sceneFromGallery = 0;
         s.resumePlayAfterScene = 1;
         s.newGameMapPending = 1;
@@ -66,4 +63,17 @@ int titleScene(Game& game) {
     default:
         return 0;
     }
+}
+
+}  // namespace
+
+int titleScene(Game& game) {
+    // The frame shows the cursor as it was before this frame's move.
+    drawTitle(game);
+    // A new game opens with a scene: its first picture is decoded while the
+    // title waits, and let go when the player goes elsewhere.
+    loadEventPictureAhead(game.eventScene, kOpeningScene);
+    const int result = chooseTitleItem(game);
+    if (result != 0 && result != 2) dropEventPictureAhead(game.eventScene);
+    return result;
 }

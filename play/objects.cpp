@@ -180,6 +180,22 @@ int32_t hitTestEvents(const EventTable& events, int32_t viewX, int32_t viewY) {
     return -1;
 }
 
+int32_t nearestSceneObject(const EventTable& events, int32_t viewX, int32_t viewY, int32_t reach) {
+    int32_t nearest = -1;
+    double best = 0;
+    for (int i = 0; i < rowLimit(events); ++i) {
+        const EventRecord& r = events.rows[i];
+        if (!isLive(r) || r.startsScene != 1) continue;
+        const double d = worldDistance(int64_t{viewX} + 512, int64_t{viewY} + 384, r.posX, r.posY) -
+                         static_cast<double>(r.touchRadius);
+        if (d <= reach && (nearest == -1 || d < best)) {
+            nearest = r.eventNumber;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
 int32_t applyTouch(Game& game, int32_t n) {
     EventTable& events = game.events;
     PlayerState& p = game.player;

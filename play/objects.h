@@ -18,6 +18,9 @@ int checkGrabVictims(EventTable& events, int32_t viewX, int32_t viewY);
 int hitTestExits(const EventTable& events, int32_t viewX, int32_t viewY);
 // Event number of the object the swimmer touches, or -1.
 int32_t hitTestEvents(const EventTable& events, int32_t viewX, int32_t viewY);
+// Event number of the nearest live object whose touch starts a scene, no
+// further than `reach` beyond its touch from the view's centre, or -1.
+int32_t nearestSceneObject(const EventTable& events, int32_t viewX, int32_t viewY, int32_t reach);
 // Applies a touch of event n; n when its scene must start, else 0.
 int32_t applyTouch(Game& game, int32_t n);
 void startGrab(EventTable& events, int grabberRow, int grabbedRow);

@@ -11,6 +11,10 @@
 
 namespace {
 
+// How far beyond an object's touch its scene's first picture is loaded: half
+// a screen, many frames of swimming for the second thread.
+constexpr int32_t kSceneAheadReach = 512;
+
 bool isBreathingCell(TileId tile) { return tile == 5 || tile == 6; }
 
 // Speed of a stroke by the frames it has left: a run-up, a fast phase, a
@@ -234,11 +238,22 @@ void playEnter(Game& game) {
 
 int playScene(Game& game) {
     drawPlayScreen(game);
-    if (game.play.paused == 1) return pausedBranch(game);
+    if (game.play.paused == 1) {
+        const int result = pausedBranch(game);
+        if (result != 0) dropEventPictureAhead(game.eventScene);
+        return result;
+    }
     steer(game.play, game.input.padBits);
     if (game.input.decidePressed && startStroke(game.play, game.player, game.sound) == 1)
         playSe(game.sound, game.sound.seSwim);
     const int32_t event = updatePlay(game);
+    if (event == 0) {
+        // The scene of an object the swimmer nears: its first picture is
+        // decoded before the touch.
+        const int32_t near = nearestSceneObject(game.events, game.play.viewX, game.play.viewY, kSceneAheadReach);
+        if (near >= 0) loadEventPictureAhead(game.eventScene, near);
+        else dropEventPictureAhead(game.eventScene);
+    }
     if (event != 0) {
         game.session.currentEventId = event;
         game.session.resumePlayAfterScene = game.play.pendingReturnToPlay;

@@ -225,6 +225,31 @@ TEST_F(EventObjectsTest, TouchTestHasAsymmetricScreenEdgesAndAStrictRadius) {
     }
 }
 
+TEST_F(EventObjectsTest, NearestSceneObjectCountsFromTheEdgeOfItsTouch) {
+    // The swimmer's point is (1512, 1384) with the view at (1000, 1000).
+    EventRecord& far = object(0, 5, 1512 + 700, 1384);
+    far.touchRadius = 100;
+    far.startsScene = 1;
+    EXPECT_EQ(nearestSceneObject(events(), 1000, 1000, 599), -1);
+    EXPECT_EQ(nearestSceneObject(events(), 1000, 1000, 600), 5);
+    EventRecord& quiet = object(1, 6, 1512, 1384 + 10);  // starts no scene
+    quiet.touchRadius = 50;
+    EventRecord& asleep = object(2, 7, 1512, 1384 + 10);
+    asleep.touchRadius = 50;
+    asleep.startsScene = 1;
+    asleep.active = 0;
+    EventRecord& gone = object(3, 8, 1512, 1384 + 10);
+    gone.touchRadius = 50;
+    gone.startsScene = 1;
+    gone.onMap = 0;
+    EXPECT_EQ(nearestSceneObject(events(), 1000, 1000, 600), 5);
+    EventRecord& nearer = object(4, 9, 1512 - 300, 1384);
+    nearer.touchRadius = 10;
+    nearer.startsScene = 1;
+    EXPECT_EQ(nearestSceneObject(events(), 1000, 1000, 600), 9);
+    EXPECT_EQ(nearestSceneObject(events(), 1000, 1000, 200), -1);
+}
+
 TEST_F(EventObjectsTest, FirstRowAndFirstSlotWin) {
     object(3, 12, 1500, 1400).touchRadius = 200;
     object(1, 13, 1500, 1400).touchRadius = 200;

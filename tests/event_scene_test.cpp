@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "event/event.h"
@@ -124,6 +126,65 @@ TEST_F(EventSceneTest, EnterLoadsPicturesFirstPageAndMusic) {
     const std::vector<FakeCall> picture = drawsAt(0, 0);
     ASSERT_EQ(picture.size(), 1u);
     EXPECT_EQ(picture[0].imagePath, "bin/pic/e/05/2.png");
+}
+
+// The picture the first page shows, loaded ahead for a scene, is taken by
+// that scene as it is; held for another scene, or for a number after a gap
+// (not one of the scene's), it is let go.
+TEST_F(EventSceneTest, APictureLoadedAheadIsTakenByItsSceneAlone) {
+    struct Case {
+        int ahead, event;
+        std::vector<int> files, pages;
+        const char* aheadPath;            // loaded ahead, or nullptr
+        std::vector<std::string> loaded;  // loaded at the start
+        bool taken;
+    };
+    const Case cases[] = {
+        {4, 4, {0, 1, 2}, {0, 0}, "bin/pic/e/04/0.png", {"bin/pic/e/04/1.png", "bin/pic/e/04/2.png"}, true},
+        {4, 4, {0, 1, 2}, {2, 0}, "bin/pic/e/04/2.png", {"bin/pic/e/04/0.png", "bin/pic/e/04/1.png"}, true},
+        {4, 7, {0}, {0}, "bin/pic/e/04/0.png", {"bin/pic/e/07/0.png"}, false},
+        {4, 4, {0, 1, 3}, {3}, "bin/pic/e/04/3.png", {"bin/pic/e/04/0.png", "bin/pic/e/04/1.png"}, false},
+        {4, 4, {1}, {0}, nullptr, {}, false},  // the first page's picture is missing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.aheadPath ? c.aheadPath : "none");
+        std::filesystem::remove_all(content.root.path + "/bin/pic/e");
+        for (int event : {4, 7}) {
+            for (int i : c.files) content.write(eventPicturePath(event, i), "");
+            script(event, c.pages);
+        }
+        fakeClearCalls();
+        loadEventPictureAhead(game.eventScene, c.ahead);
+        loadEventPictureAhead(game.eventScene, c.ahead);  // held already: nothing more
+        const std::vector<FakeCall> ahead = fakeCallsOf(FakeOp::LoadImage);
+        ASSERT_EQ(ahead.size(), c.aheadPath ? 1u : 0u);
+        const int held = c.aheadPath ? ahead[0].image : -1;
+        if (c.aheadPath) EXPECT_EQ(ahead[0].text, c.aheadPath);
+
+        start(c.event, 0, 1);
+        std::vector<std::string> loaded;
+        for (const FakeCall& l : fakeCallsOf(FakeOp::LoadImage)) loaded.push_back(l.text);
+        EXPECT_EQ(loaded, c.loaded);
+        std::vector<int> deleted;
+        for (const FakeCall& d : fakeCallsOf(FakeOp::DeleteImage)) deleted.push_back(d.image);
+        const EventSceneState& es = game.eventScene;
+        const int* begin = es.eventPictures;
+        const bool inScene = std::find(begin, begin + es.eventPictureCount, held) != begin + es.eventPictureCount;
+        EXPECT_EQ(inScene, c.taken);
+        EXPECT_EQ(deleted, c.aheadPath && !c.taken ? std::vector<int>{held} : std::vector<int>{});
+        EXPECT_EQ(es.aheadPicture, -1);
+        releaseEventPictures(game.eventScene);
+    }
+    // Let go of when the player goes elsewhere; nothing held, nothing to do.
+    pictures(4, 1);
+    loadEventPictureAhead(game.eventScene, 4);
+    const int held = game.eventScene.aheadPicture;
+    fakeClearCalls();
+    dropEventPictureAhead(game.eventScene);
+    dropEventPictureAhead(game.eventScene);
+    const std::vector<FakeCall> deleted = fakeCallsOf(FakeOp::DeleteImage);
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0].image, held);
 }
 
 TEST_F(EventSceneTest, PicturePathsByEventNumber) {

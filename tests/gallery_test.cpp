@@ -200,6 +200,47 @@ TEST_F(GalleryTest, ClicksAndCancel) {
     }
 }
 
+// The first picture of the unlocked scene under the cursor is loaded
+// ahead; a locked entry or leaving the gallery lets it go, and replaying
+// keeps it for the scene.
+TEST_F(GalleryTest, TheSceneUnderTheCursorIsLoadedAhead) {
+    listEvents({3, 7, 12}, {3, 12});
+    for (int event : {3, 7, 12}) {
+        content.write(eventPicturePath(event, 0), "");
+        content.write("bin/e/" + std::to_string(event) + ".txt", "0\na\nb\nc\nd\n");
+    }
+    const auto loaded = [] {
+        std::vector<std::string> out;
+        for (const FakeCall& c : fakeCallsOf(FakeOp::LoadImage)) out.push_back(c.text);
+        return out;
+    };
+    const auto deleted = [] {
+        std::vector<int> out;
+        for (const FakeCall& c : fakeCallsOf(FakeOp::DeleteImage)) out.push_back(c.image);
+        return out;
+    };
+    game->menu.galleryCursor = 0;
+    frame(0);
+    EXPECT_EQ(loaded(), std::vector<std::string>{"bin/pic/e/03/0.png"});
+    const int third = game->eventScene.aheadPicture;
+    frame(0);
+    EXPECT_TRUE(loaded().empty());
+    frame(kDown);  // the frame still had the cursor on 3
+    frame(0);      // on 7, locked
+    EXPECT_TRUE(loaded().empty());
+    EXPECT_EQ(deleted(), std::vector<int>{third});
+    frame(kDown);
+    EXPECT_EQ(frame(0), 0);
+    EXPECT_EQ(loaded(), std::vector<std::string>{"bin/pic/e/12/0.png"});
+    const int twelfth = game->eventScene.aheadPicture;
+    EXPECT_EQ(frame(kDecide), 2);
+    EXPECT_TRUE(deleted().empty());
+    EXPECT_EQ(game->eventScene.aheadPicture, twelfth);
+    EXPECT_EQ(frame(kCancel), 1);
+    EXPECT_EQ(deleted(), std::vector<int>{twelfth});
+    EXPECT_EQ(game->eventScene.aheadPicture, -1);
+}
+
 TEST_F(GalleryTest, ReplayReturnsWithTheCursorOnThePlayedEntry) {
     listEvents({1, 5, 8, 12}, {8});
     game->session.scene = GalleryEnter;

@@ -585,6 +585,48 @@ TEST_F(PlaySceneTest, TouchingAnObjectReportsItsScene) {
     EXPECT_EQ(game->player.light, 400);
 }
 
+// The scene of an object the swimmer nears has its first picture loaded
+// before the touch, taken by the scene; swimming away or leaving play for
+// the title lets it go.
+TEST_F(PlaySceneTest, TheSceneOfANearObjectIsLoadedAhead) {
+    FakeContent content;
+    content.write("bin/e/8.txt", "0\na\nb\nc\nd\n");
+    content.write(eventPicturePath(8, 0), "");
+    EventRecord& r = object(2, 8, 2512 + 700, 2384, 120);
+    r.startsScene = 1;
+    fakeClearCalls();
+    EXPECT_EQ(frame(), 0);
+    EXPECT_TRUE(fakeCallsOf(FakeOp::LoadImage).empty());  // 580 beyond its touch
+    r.posX = 2512 + 600;
+    EXPECT_EQ(frame(), 0);
+    const std::vector<FakeCall> loads = fakeCallsOf(FakeOp::LoadImage);
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].text, "bin/pic/e/08/0.png");
+    r.posX = 2512 + 700;
+    fakeClearCalls();
+    EXPECT_EQ(frame(), 0);
+    const std::vector<FakeCall> deleted = fakeCallsOf(FakeOp::DeleteImage);
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0].image, loads[0].image);
+
+    // Near again, then touched: the scene starts with it held.
+    r.posX = 2512 + 600;
+    EXPECT_EQ(frame(), 0);
+    r.posX = 2512 + 100;
+    EXPECT_EQ(frame(), 2);
+    EXPECT_EQ(game->session.currentEventId, 8);
+    EXPECT_EQ(game->eventScene.aheadEvent, 8);
+    EXPECT_GT(game->eventScene.aheadPicture, 0);
+
+    // Paused, back to the title: let go.
+    game->play.paused = 1;
+    game->menu.pauseCursor = 1;
+    fakeClearCalls();
+    EXPECT_EQ(frame(0, 1), 1);
+    EXPECT_EQ(game->eventScene.aheadPicture, -1);
+    EXPECT_EQ(fakeCallsOf(FakeOp::DeleteImage).size(), 1u);
+}
+
 TEST_F(PlaySceneTest, BubblesRiseWobbleAndBurst) {
     PlayState& s = game->play;
     game->player.oxygen = 50;

@@ -113,6 +113,34 @@ TEST_F(TitleMenuTest, ResultsLeadToTheirScenes) {
     }
 }
 
+// The opening scene's first picture is loaded once while the title waits,
+// kept for a new game and let go for anything else.
+TEST_F(TitleMenuTest, TheOpeningPictureWaitsOnTheTitleForANewGameAlone) {
+    content.write("bin/e/0.txt", "0\na\nb\nc\nd\n");
+    content.write("bin/pic/e/00/0.png", "");
+    struct Case { int cursor, result; bool kept; };
+    for (const Case& c : {Case{0, 1, false}, Case{1, 2, true}, Case{2, 3, false}, Case{3, 4, false}}) {
+        withSave(1);
+        game->menu.titleCursor = c.cursor;
+        fakeClearCalls();
+        for (int i = 0; i < 3; ++i) {
+            fakeSetInput(0);
+            sampleInput(game->input);
+            EXPECT_EQ(titleScene(*game), 0);
+        }
+        const std::vector<FakeCall> loads = fakeCallsOf(FakeOp::LoadImage);
+        ASSERT_EQ(loads.size(), 1u) << c.cursor;
+        EXPECT_EQ(loads[0].text, "bin/pic/e/00/0.png");
+        press(kDecide);
+        EXPECT_EQ(titleScene(*game), c.result);
+        const std::vector<FakeCall> deleted = fakeCallsOf(FakeOp::DeleteImage);
+        EXPECT_EQ(deleted.size(), c.kept ? 0u : 1u) << c.cursor;
+        if (!c.kept && !deleted.empty()) EXPECT_EQ(deleted[0].image, loads[0].image);
+        EXPECT_EQ(game->eventScene.aheadPicture, c.kept ? loads[0].image : -1);
+        dropEventPictureAhead(game->eventScene);
+    }
+}
+
 TEST_F(TitleMenuTest, ContinueLoadsTheSavedPosition) {
     withSave(1);
     SaveData& save = game->data.save;
