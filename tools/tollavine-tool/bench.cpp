@@ -57,9 +57,11 @@ const BenchScene kScenes[] = {
     {"options", kNoSave, "1 down\n1 -\n1 down\n1 -\n1 z\n3 -", "1 -"},
     {"gallery", kAllUnlocked, "1 down\n1 -\n1 z\n3 -", "1 -"},
     {"event", kNoSave, "1 z\n3 -", "1 -"},
-    // Continue at the exit: the first frame of play takes it.
-    {"play", kAtMapOneExit, "1 z\n2 -",
-     "20 -\n1 z\n20 up\n1 -\n1 z\n60 -\n25 down\n1 z\n50 -\n1 left\n1 z\n60 -\n1 right\n1 z\n40 -"},
+    // Continue at the exit: the first frame of play takes it. Then a stroke
+    // right and one back left, each to its end (180 frames, the facing
+    // locked through most of it): the view moves nearly every frame, in
+    // open water, for as long as the air lasts.
+    {"play", kAtMapOneExit, "1 z\n2 -", "1 right\n1 z\n179 -\n1 left\n1 z\n179 -"},
     {"pause", kAtMapOneExit, "1 z\n40 -\n1 x\n2 -", "1 -"},
     // A stroke spends the last breath; the scene is then paged to its end.
     {"gameover", kOutOfAir, "1 z\n3 -\n1 z\n3 -", "1 -"},
