@@ -69,29 +69,37 @@ std::vector<ScaleGroup> planGroups(const ScaleAxis& cols, int srcW) {
     return groups;
 }
 
+// One channel of each of a and b weighted, the sum cut to 8 bits.
+uint32_t weighed(uint32_t a, uint32_t b, uint32_t w0, uint32_t w1) {
+    uint32_t p = 0;
+    for (int c = 0; c < 4; ++c) p |= ((((a >> (8 * c)) & 255) * w0 + ((b >> (8 * c)) & 255) * w1) >> 7) << (8 * c);
+    return p;
+}
+
 struct Plain {
-    static void across(const LinearScale& plan, const uint32_t* src, int x0, int n, uint16_t* out) {
+    static void across(const LinearScale& plan, const uint32_t* src, int x0, int n, uint32_t* out) {
         const int32_t* at = plan.cols.at.data() + x0;
         const uint32_t* weight = plan.cols.weight.data() + x0;
-        for (int i = 0; i < n; ++i) {
-            const uint32_t a = src[at[i]], b = src[at[i] + 1];
-            const uint32_t w0 = weight[i] & 0xffff, w1 = weight[i] >> 16;
-            for (int c = 0; c < 4; ++c)
-                out[4 * i + c] = uint16_t(((a >> (8 * c)) & 255) * w0 + ((b >> (8 * c)) & 255) * w1);
-        }
+        for (int i = 0; i < n; ++i) out[i] = weighed(src[at[i]], src[at[i] + 1], weight[i] & 0xffff, weight[i] >> 16);
     }
-    static void down(const uint16_t* h0, const uint16_t* h1, uint32_t weight, int n, uint32_t* out) {
+    static void down(const uint32_t* h0, const uint32_t* h1, uint32_t weight, int n, uint32_t* out) {
         const uint32_t w0 = weight & 0xffff, w1 = weight >> 16;
-        for (int i = 0; i < n; ++i) {
-            uint32_t p = 0;
-            for (int c = 0; c < 4; ++c) p |= ((h0[4 * i + c] * w0 + h1[4 * i + c] * w1) >> 14) << (8 * c);
-            out[i] = p;
-        }
+        for (int i = 0; i < n; ++i) out[i] = weighed(h0[i], h1[i], w0, w1);
     }
 };
 
 #if defined(__SSE2__)
 struct Sse2 {
+    // Channels widened to 16 bits, weighted and summed (at most 255 * 128,
+    // so no lane overflows), cut to 8 bits.
+    static __m128i weigh(__m128i a, __m128i b, __m128i w0, __m128i w1) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w0),
+                                         _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w1));
+        const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), w0),
+                                         _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), w1));
+        return _mm_packus_epi16(_mm_srli_epi16(lo, 7), _mm_srli_epi16(hi, 7));
+    }
     // The two source pixels of one destination pixel, their channels
     // paired (a0 b0 a1 b1 ...), times the weights.
     static __m128i pair(const uint32_t* src, int32_t at, uint32_t weight) {
@@ -100,37 +108,33 @@ struct Sse2 {
         x = _mm_unpacklo_epi8(x, _mm_srli_si128(x, 4));
         return _mm_madd_epi16(_mm_unpacklo_epi8(x, zero), _mm_set1_epi32(int(weight)));
     }
-    static void across(const LinearScale& plan, const uint32_t* src, int x0, int n, uint16_t* out) {
+    static void across(const LinearScale& plan, const uint32_t* src, int x0, int n, uint32_t* out) {
         const int32_t* at = plan.cols.at.data() + x0;
         const uint32_t* weight = plan.cols.weight.data() + x0;
-        int i = 0;
-        for (; i + 2 <= n; i += 2) {
-            const __m128i p = _mm_packs_epi32(pair(src, at[i], weight[i]), pair(src, at[i + 1], weight[i + 1]));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), p);
-        }
-        if (i < n) Plain::across(plan, src, x0 + i, n - i, out + 4 * i);
-    }
-    static void down(const uint16_t* h0, const uint16_t* h1, uint32_t weight, int n, uint32_t* out) {
-        const __m128i w = _mm_set1_epi32(int(weight));
         const auto two = [&](int i) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h0 + 4 * i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h1 + 4 * i));
-            const __m128i lo = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, b), w), 14);
-            const __m128i hi = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, b), w), 14);
-            return _mm_packs_epi32(lo, hi);
+            const __m128i sums = _mm_packs_epi32(pair(src, at[i], weight[i]), pair(src, at[i + 1], weight[i + 1]));
+            return _mm_srli_epi16(sums, 7);
+        };
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(two(i), two(i + 2)));
+        if (i < n) Plain::across(plan, src, x0 + i, n - i, out + i);
+    }
+    static void down(const uint32_t* h0, const uint32_t* h1, uint32_t weight, int n, uint32_t* out) {
+        const __m128i w0 = _mm_set1_epi16(short(weight & 0xffff)), w1 = _mm_set1_epi16(short(weight >> 16));
+        const auto four = [&](int i) {
+            return weigh(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h0 + i)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(h1 + i)), w0, w1);
         };
         // Written past the caches, as the AVX2 loop does (scale_avx2.cpp).
         int i = 0;
         const int head = int((16 - (reinterpret_cast<uintptr_t>(out) & 15)) & 15) / 4;
         if ((reinterpret_cast<uintptr_t>(out) & 3) == 0 && head + 4 <= n) {
             if (head) Plain::down(h0, h1, weight, head, out);
-            for (i = head; i + 4 <= n; i += 4)
-                _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(two(i), two(i + 2)));
-            _mm_sfence();
-        }
-        for (; i + 4 <= n; i += 4)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(two(i), two(i + 2)));
-        if (i < n) Plain::down(h0 + 4 * i, h1 + 4 * i, weight, n - i, out + i);
+            for (i = head; i + 4 <= n; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), four(i));
+            }
+        for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four(i));
+        if (i < n) Plain::down(h0 + i, h1 + i, weight, n - i, out + i);
     }
 };
 #endif
@@ -172,16 +176,16 @@ const std::vector<const ScaleLoops*>& scaleLoopsHere() {
 }
 
 void scaleLinear(const LinearScale& plan, const ScaleLoops& loops, const uint32_t* src, int srcPitch,
-                 uint32_t* dst, int dstPitch, ScaleRegion r, std::vector<uint16_t>* rows) {
+                 uint32_t* dst, int dstPitch, ScaleRegion r, std::vector<uint32_t>* rows) {
     r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0);
     r.x1 = std::min(r.x1, plan.dstW), r.y1 = std::min(r.y1, plan.dstH);
     const int n = r.x1 - r.x0;
     if (n <= 0 || r.y1 <= r.y0) return;
     // Two source rows scaled across, kept while the rows below use them.
-    rows->resize(size_t(n) * 8);
-    uint16_t* row[2] = {rows->data(), rows->data() + size_t(n) * 4};
+    rows->resize(size_t(n) * 2);
+    uint32_t* row[2] = {rows->data(), rows->data() + size_t(n)};
     int held[2] = {-1, -1};
-    const auto across = [&](int sy) -> const uint16_t* {
+    const auto across = [&](int sy) -> const uint32_t* {
         for (int k = 0; k < 2; ++k)
             if (held[k] == sy) return row[k];
         // The row not needed next goes: the lower of the two.
@@ -193,11 +197,15 @@ void scaleLinear(const LinearScale& plan, const ScaleLoops& loops, const uint32_
     for (int y = r.y0; y < r.y1; ++y) {
         const int sy = plan.rows.at[size_t(y)];
         const uint32_t w = plan.rows.weight[size_t(y)];
-        const uint16_t* h0 = across(sy);
+        const uint32_t* h0 = across(sy);
         // A row weighted wholly on its first source row reads only that one.
-        const uint16_t* h1 = (w >> 16) ? across(sy + 1) : h0;
+        const uint32_t* h1 = (w >> 16) ? across(sy + 1) : h0;
         loops.down(h0, h1, w, n, dst + size_t(y) * dstPitch + r.x0);
     }
+#if defined(__SSE2__)
+    // The rows' streaming stores, once, before anyone reads the window.
+    _mm_sfence();
+#endif
 }
 
 void scaleNearest(int k, const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, ScaleRegion r) {

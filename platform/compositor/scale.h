@@ -1,10 +1,11 @@
-// The picture scaled into a view of another size, as SDL's software
-// renderer scales it: linear (SDL_SoftStretchLinear's fixed point, 7 bits of
-// weight each way, no rounding between the passes, so the same colours
-// come out) or, at whole multiples, nearest. Free of SDL: the compositor
-// scales its frame into the window with it, a band at a time where only a
-// band changed, and the unit tests check each vector set against the plain
-// one. Pixels are 32-bit words, four 8-bit channels scaled alike.
+// The picture scaled into a view of another size: linear, with
+// SDL_SoftStretchLinear's sampling and weights (7 bits each way), each
+// pass's sums cut to 8 bits, so that a channel comes out as SDL's or one
+// level below it; at whole multiples, nearest, exactly as SDL's. Free of
+// SDL: the compositor scales its frame into the window with it, a band at a
+// time where only a band changed, and the unit tests check each vector set
+// against the plain one. Pixels are 32-bit words, four 8-bit channels
+// scaled alike.
 #pragma once
 
 #include <cstdint>
@@ -49,11 +50,11 @@ LinearScale planLinearScale(int srcW, int srcH, int dstW, int dstH);
 struct ScaleLoops {
     const char* name;
     // One source row across: destination columns x0 .. x0 + n - 1, each
-    // channel s[at] * (128 - f) + s[at + 1] * f, as four 16-bit values a pixel.
-    void (*across)(const LinearScale& plan, const uint32_t* src, int x0, int n, uint16_t* out);
+    // channel (s[at] * (128 - f) + s[at + 1] * f) >> 7.
+    void (*across)(const LinearScale& plan, const uint32_t* src, int x0, int n, uint32_t* out);
     // Two such rows down, weighted as `weight` packs it: n pixels out,
-    // (h0 * (128 - f) + h1 * f) >> 14 a channel.
-    void (*down)(const uint16_t* h0, const uint16_t* h1, uint32_t weight, int n, uint32_t* out);
+    // (h0 * (128 - f) + h1 * f) >> 7 a channel.
+    void (*down)(const uint32_t* h0, const uint32_t* h1, uint32_t weight, int n, uint32_t* out);
 };
 
 const ScaleLoops& plainScaleLoops();
@@ -69,7 +70,7 @@ struct ScaleRegion {
 // pixel 0, 0 is `dst` (pitch in pixels). `rows` is room the loops use and
 // keep between calls.
 void scaleLinear(const LinearScale& plan, const ScaleLoops& loops, const uint32_t* src, int srcPitch,
-                 uint32_t* dst, int dstPitch, ScaleRegion region, std::vector<uint16_t>* rows);
+                 uint32_t* dst, int dstPitch, ScaleRegion region, std::vector<uint32_t>* rows);
 
 // The same at a whole multiple k: each source pixel becomes k x k.
 void scaleNearest(int k, const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch,

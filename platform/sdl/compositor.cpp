@@ -143,7 +143,7 @@ SoftShown gShown;  // what the last present showed
 struct Scaled {
     ViewRect view;
     LinearScale plan;
-    std::vector<uint16_t> rows;
+    std::vector<uint32_t> rows;
     bool barsFilled = false;
 };
 

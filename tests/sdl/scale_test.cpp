@@ -1,7 +1,8 @@
 // The compositor's scaler against SDL's own: the linear scale of a picture
 // into views of the sizes players' screens give, compared channel by
-// channel with SDL_SoftStretchLinear, for every vector set this processor
-// runs, whole and in strips; a band scaled alone against the same band of
+// channel with SDL_SoftStretchLinear (each channel SDL's or one level
+// below), for every vector set this processor runs (each the plain set's
+// picture exactly), whole and in strips; a band scaled alone against the same band of
 // the whole; the nearest scale at whole multiples against SDL's nearest.
 #include <gtest/gtest.h>
 
@@ -45,6 +46,25 @@ int largestDifference(const SDL_Surface* a, const std::vector<uint32_t>& b) {
     return worst;
 }
 
+// How far a picture's channels fall below and rise above another's.
+struct Gap {
+    int below = 0, above = 0;
+};
+
+Gap gapTo(const SDL_Surface* a, const std::vector<uint32_t>& b) {
+    Gap gap;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) {
+            const uint32_t p = pixelsOf(a)[y * (a->pitch / 4) + x], q = b[size_t(y) * a->w + x];
+            for (int c = 0; c < 32; c += 8) {
+                const int d = int((q >> c) & 255) - int((p >> c) & 255);
+                gap.below = std::max(gap.below, -d);
+                gap.above = std::max(gap.above, d);
+            }
+        }
+    return gap;
+}
+
 struct Size {
     int w, h;
 };
@@ -55,7 +75,9 @@ struct Size {
 const Size kViews[] = {{1440, 1080}, {1920, 1440}, {1280, 960}, {1333, 1000}, {1025, 769},
                        {800, 600},   {500, 375},   {13, 7}};
 
-TEST(Scale, LinearIsSdlsLinearChannelForChannel) {
+// Each pass cuts its sums to 8 bits where SDL keeps 15 between them: a
+// channel comes out at most one level darker, never lighter.
+TEST(Scale, LinearIsSdlsLinearOrOneLevelBelow) {
     SDL_Surface* picture = randomPicture(1024, 768, 5);
     // Scaled from a copy just the picture's size: a read past its last
     // pixel shows under the sanitizers and valgrind.
@@ -70,18 +92,22 @@ TEST(Scale, LinearIsSdlsLinearChannelForChannel) {
         for (int x : {1, 6, 7, 12, 17, view.w / 2 + 3, view.w - 5, view.w - 1})
             if (x > cuts.back() && x < view.w) cuts.push_back(x);
         cuts.push_back(view.w);
+        std::vector<uint32_t> plain(size_t(view.w) * view.h);
+        std::vector<uint32_t> rows;
+        scaleLinear(plan, plainScaleLoops(), source.data(), 1024, plain.data(), view.w,
+                    ScaleRegion{0, 0, view.w, view.h}, &rows);
+        const Gap gap = gapTo(sdl, plain);
+        EXPECT_EQ(gap.above, 0) << view.w << "x" << view.h;
+        EXPECT_LE(gap.below, 1) << view.w << "x" << view.h;
         for (const ScaleLoops* loops : scaleLoopsHere()) {
             std::vector<uint32_t> whole(size_t(view.w) * view.h), strips(size_t(view.w) * view.h);
-            std::vector<uint16_t> rows;
             scaleLinear(plan, *loops, source.data(), 1024, whole.data(), view.w, ScaleRegion{0, 0, view.w, view.h},
                         &rows);
             for (size_t i = 0; i + 1 < cuts.size(); ++i)
                 scaleLinear(plan, *loops, source.data(), 1024, strips.data(), view.w,
                             ScaleRegion{cuts[i], 0, cuts[i + 1], view.h}, &rows);
-            // The same arithmetic, rounding included: no channel differs.
-            EXPECT_EQ(largestDifference(sdl, whole), 0) << loops->name << " at " << view.w << "x" << view.h;
-            EXPECT_EQ(largestDifference(sdl, strips), 0)
-                << loops->name << " in strips at " << view.w << "x" << view.h;
+            EXPECT_TRUE(whole == plain) << loops->name << " at " << view.w << "x" << view.h;
+            EXPECT_TRUE(strips == plain) << loops->name << " in strips at " << view.w << "x" << view.h;
         }
         SDL_FreeSurface(sdl);
     }
@@ -94,7 +120,7 @@ TEST(Scale, ABandScaledAloneIsThatBandOfTheWhole) {
     const LinearScale plan = planLinearScale(1024, 768, w, h);
     const ScaleLoops& loops = *scaleLoopsHere().front();
     std::vector<uint32_t> whole(size_t(w) * h), banded(size_t(w) * h, 0u);
-    std::vector<uint16_t> rows;
+    std::vector<uint32_t> rows;
     scaleLinear(plan, loops, pixelsOf(picture), picture->pitch / 4, whole.data(), w, ScaleRegion{0, 0, w, h}, &rows);
     // The pixels a changed source rect reaches, scaled alone, hold what
     // the whole scale put there.
