@@ -42,6 +42,9 @@ struct EventSceneFrame {
 // script that cannot be opened leaves four empty lines on a last page and
 // keeps pictureNumber.
 void loadScriptPage(ScriptPage& page, int32_t eventId, int32_t pageNumber);
+// The picture number of the script's first page, without a word where the
+// script cannot be read (its scene says so when it starts): 0 then.
+int32_t firstPictureOf(int32_t eventId);
 // The same from the text of a script that could be opened (LF line ends).
 void parseScriptPage(ScriptPage& page, const std::string& text, int32_t pageNumber);
 // At least one character, and ASCII digits only up to the end or a NUL.
@@ -62,8 +65,9 @@ std::string eventPicturePath(int32_t eventId, int32_t picture);
 // Loads 0.png, 1.png, ... of the event up to the first missing one, 30 at
 // most, taking the one held ahead for this event; one held for another goes.
 void loadEventPictures(EventSceneState& scene, int32_t eventId);
-// Loads ahead the picture the event's first page shows, letting go of one
-// held for another scene; nothing while the event's is already held.
+// Loads ahead the picture the event's first page shows (firstPictureOf),
+// letting go of one held for another scene; nothing while the event's is
+// already held.
 void loadEventPictureAhead(EventSceneState& scene, int32_t eventId);
 // Lets go of the picture held ahead, if any.
 void dropEventPictureAhead(EventSceneState& scene);

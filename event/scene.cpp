@@ -107,12 +107,11 @@ void loadEventPictureAhead(EventSceneState& scene, int32_t eventId) {
     if (scene.aheadEvent == eventId) return;
     dropEventPictureAhead(scene);
     scene.aheadEvent = eventId;
-    ScriptPage first;
-    loadScriptPage(first, eventId, 0);
-    if (first.pictureNumber < 0 || first.pictureNumber >= kMaxPictures) return;
-    const std::string path = eventPicturePath(eventId, first.pictureNumber);
+    const int32_t picture = firstPictureOf(eventId);
+    if (picture < 0 || picture >= kMaxPictures) return;
+    const std::string path = eventPicturePath(eventId, picture);
     if (!platFileExists(path.c_str())) return;
-    scene.aheadNumber = first.pictureNumber;
+    scene.aheadNumber = picture;
     scene.aheadPicture = platLoadImage(path.c_str());
 }
 

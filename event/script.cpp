@@ -47,14 +47,30 @@ void parseScriptPage(ScriptPage& page, const std::string& text, int32_t pageNumb
     }
 }
 
-void loadScriptPage(ScriptPage& page, int32_t eventId, int32_t pageNumber) {
+namespace {
+
+std::string scriptPath(int32_t eventId) {
     char path[32];
     std::snprintf(path, sizeof path, "bin/e/%d.txt", static_cast<int>(eventId));
+    return path;
+}
+
+}  // namespace
+
+void loadScriptPage(ScriptPage& page, int32_t eventId, int32_t pageNumber) {
+    const std::string path = scriptPath(eventId);
     std::string text;
-    if (platReadTextFile(path, &text) != 0) {
-        platReportContent(path, "is missing or cannot be read; the scene shows no text");
+    if (platReadTextFile(path.c_str(), &text) != 0) {
+        platReportContent(path.c_str(), "is missing or cannot be read; the scene shows no text");
         beginPage(page, pageNumber);
         return;
     }
     parseScriptPage(page, text, pageNumber);
+}
+
+int32_t firstPictureOf(int32_t eventId) {
+    std::string text;
+    ScriptPage first;
+    if (platReadTextFile(scriptPath(eventId).c_str(), &text) == 0) parseScriptPage(first, text, 0);
+    return first.pictureNumber;
 }

@@ -54,6 +54,25 @@ TEST_F(ContentReportsTest, EachFallBackIsSaidOnceNamingTheFile) {
               "reads 1\n");
 }
 
+// A scene's first picture loaded ahead (the player near it, not in it)
+// says nothing of a missing script: picture 0 is taken, and the scene says
+// it when it starts.
+TEST_F(ContentReportsTest, ASceneLoadedAheadSaysNothingUntilItStarts) {
+    content.write(eventPicturePath(8, 0), "");
+    EventSceneState scene;
+    testing::internal::CaptureStderr();
+    loadEventPictureAhead(scene, 8);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(scene.aheadNumber, 0);
+    EXPECT_GT(scene.aheadPicture, 0);
+    testing::internal::CaptureStderr();
+    ScriptPage page;
+    loadScriptPage(page, 8, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tollavine: " + content.root.path + "/bin/e/8.txt is missing or cannot be read; the scene shows no text\n");
+    dropEventPictureAhead(scene);
+}
+
 // A map file grown past any size the game's files have (here 65 MiB, sparse)
 // is refused unread, and said: the game does not take it into memory.
 TEST_F(ContentReportsTest, AFileFarLargerThanAnyOfTheGamesIsRefusedUnread) {
