@@ -83,6 +83,7 @@ if(TOLLAVINE_TESTS)
     SaveRecords.WrongSizedFilesAreSaidOnceAndAMissingContinueExplained
     ContentReportsTest.EachFallBackIsSaidOnceNamingTheFile
     ContentReportsTest.AFileFarLargerThanAnyOfTheGamesIsRefusedUnread
+    ContentReportsTest.ASceneLoadedAheadSaysNothingUntilItStarts
     LanguageTest.ABrokenOverlayFileGivesWayToTheContentsOwnWithOneLine)
   string(REPLACE ";" ":" WEB_UNIT_LEFT_OUT "${WEB_UNIT_LEFT_OUT}")
   add_test(NAME web.unit COMMAND tollavine_tests --gtest_filter=-${WEB_UNIT_LEFT_OUT})
