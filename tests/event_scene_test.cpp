@@ -159,7 +159,9 @@ TEST_F(EventSceneTest, APictureLoadedAheadIsTakenByItsSceneAlone) {
         const std::vector<FakeCall> ahead = fakeCallsOf(FakeOp::LoadImage);
         ASSERT_EQ(ahead.size(), c.aheadPath ? 1u : 0u);
         const int held = c.aheadPath ? ahead[0].image : -1;
-        if (c.aheadPath) EXPECT_EQ(ahead[0].text, c.aheadPath);
+        if (c.aheadPath) {
+            EXPECT_EQ(ahead[0].text, c.aheadPath);
+        }
 
         start(c.event, 0, 1);
         std::vector<std::string> loaded;
