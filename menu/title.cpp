@@ -71,8 +71,12 @@ int titleScene(Game& game) {
     // The frame shows the cursor as it was before this frame's move.
     drawTitle(game);
     // A new game opens with a scene: its first picture is decoded while the
-    // title waits, and let go when the player goes elsewhere.
+    // title waits, and let go when the player goes elsewhere. With the
+    // cursor on "new game" as the title opens (no save yet), before the
+    // rest of what start-up loaded: a new player is quick to choose it.
+    const bool loaded = game.eventScene.aheadEvent != kOpeningScene;
     loadEventPictureAhead(game.eventScene, kOpeningScene);
+    if (loaded && game.menu.titleCursor == 1) platDecodeSoon(game.eventScene.aheadPicture);
     const int result = chooseTitleItem(game);
     if (result != 0 && result != 2) dropEventPictureAhead(game.eventScene);
     return result;

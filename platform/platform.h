@@ -129,6 +129,10 @@ int platDecodeImage(int image);
 int platLoadImageOnDemand(const char* path);
 void platPrepareImage(int image);
 void platRestImage(int image);
+// A picture loaded and not decoded yet is decoded next on the second
+// thread, before those loaded earlier (nothing where there is no second
+// thread, or once it is decoded).
+void platDecodeSoon(int image);
 
 // Blend state for everything drawn until it is set again:
 // mode 0 plain drawing, mode 1 alpha blending with alpha 0..255.

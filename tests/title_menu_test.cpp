@@ -114,7 +114,8 @@ TEST_F(TitleMenuTest, ResultsLeadToTheirScenes) {
 }
 
 // The opening scene's first picture is loaded once while the title waits,
-// kept for a new game and let go for anything else.
+// decoded first when the title opens on "new game", kept for a new game
+// and let go for anything else.
 TEST_F(TitleMenuTest, TheOpeningPictureWaitsOnTheTitleForANewGameAlone) {
     content.write("bin/e/0.txt", "0\na\nb\nc\nd\n");
     content.write("bin/pic/e/00/0.png", "");
@@ -131,11 +132,20 @@ TEST_F(TitleMenuTest, TheOpeningPictureWaitsOnTheTitleForANewGameAlone) {
         const std::vector<FakeCall> loads = fakeCallsOf(FakeOp::LoadImage);
         ASSERT_EQ(loads.size(), 1u) << c.cursor;
         EXPECT_EQ(loads[0].text, "bin/pic/e/00/0.png");
+        // Decoded before the rest of start-up's pictures when the title
+        // opens on "new game", once.
+        const std::vector<FakeCall> soon = fakeCallsOf(FakeOp::DecodeSoon);
+        ASSERT_EQ(soon.size(), c.cursor == 1 ? 1u : 0u) << c.cursor;
+        if (!soon.empty()) {
+            EXPECT_EQ(soon[0].image, loads[0].image);
+        }
         press(kDecide);
         EXPECT_EQ(titleScene(*game), c.result);
         const std::vector<FakeCall> deleted = fakeCallsOf(FakeOp::DeleteImage);
         EXPECT_EQ(deleted.size(), c.kept ? 0u : 1u) << c.cursor;
-        if (!c.kept && !deleted.empty()) EXPECT_EQ(deleted[0].image, loads[0].image);
+        if (!c.kept && !deleted.empty()) {
+            EXPECT_EQ(deleted[0].image, loads[0].image);
+        }
         EXPECT_EQ(game->eventScene.aheadPicture, c.kept ? loads[0].image : -1);
         dropEventPictureAhead(game->eventScene);
     }

@@ -194,6 +194,7 @@ int platLoadImage(const char* path) { return loadImage(path, false); }
 int platLoadImageOnDemand(const char* path) { return loadImage(path, true); }
 void platPrepareImage(int image) { recordImage(FakeOp::PrepareImage, image); }
 void platRestImage(int image) { recordImage(FakeOp::RestImage, image); }
+void platDecodeSoon(int image) { recordImage(FakeOp::DecodeSoon, image); }
 
 void platDeleteImage(int image) {
     recordImage(FakeOp::DeleteImage, image);

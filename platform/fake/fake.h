@@ -26,6 +26,7 @@ enum class FakeOp {
     DeleteImage,      // image
     PrepareImage,     // image
     RestImage,        // image
+    DecodeSoon,       // image
     LoadSound,        // path, sound = result
     PlaySound,        // sound, a = loop
     StopSound,        // sound

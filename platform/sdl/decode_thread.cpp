@@ -9,6 +9,7 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -114,6 +115,14 @@ int decodeLater(const std::string& file, bool pack) {
     gDecoder.queue.push_back(ticket);
     gDecoder.changed.notify_all();
     return ticket;
+}
+
+void decodeSoon(int ticket) {
+    std::lock_guard<std::mutex> held(gDecoder.lock);
+    auto it = std::find(gDecoder.queue.begin(), gDecoder.queue.end(), ticket);
+    if (it == gDecoder.queue.end() || it == gDecoder.queue.begin()) return;
+    gDecoder.queue.erase(it);
+    gDecoder.queue.push_front(ticket);
 }
 
 DecodedPicture decodeTake(int ticket) {

@@ -135,6 +135,10 @@ void platPrepareImage(int image) {
     if (liveImage(image)) askDecoder(gVideo.images[image]);
 }
 
+void platDecodeSoon(int image) {
+    if (liveImage(image) && gVideo.images[image].pending) decodeSoon(gVideo.images[image].pending);
+}
+
 void platRestImage(int image) {
     if (liveImage(image) && gVideo.images[image].onDemand) dropPixels(gVideo.images[image]);
 }

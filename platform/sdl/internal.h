@@ -116,6 +116,8 @@ void decodedFree(DecodedPicture& p);
 // the ticket takes the picture (waiting for it, or decoding it at once when
 // it is not begun), once.
 int decodeLater(const std::string& file, bool pack);
+// A queued file decoded next, before those queued earlier.
+void decodeSoon(int ticket);
 DecodedPicture decodeTake(int ticket);
 void decodeDrop(int ticket);
 // Stops the decoding and frees what was decoded that no one took.

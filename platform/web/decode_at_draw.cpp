@@ -35,6 +35,9 @@ DecodedPicture decodeTake(int ticket) {
     return done;
 }
 
+// Nothing is decoded before it is drawn here.
+void decodeSoon(int) {}
+
 void decodeDrop(int ticket) { gJobs.erase(ticket); }
 
 void decodeShutdown() { gJobs.clear(); }

@@ -257,7 +257,7 @@ TEST_F(SdlPlatformTest, APictureOnDemandGivesItsPixelsBackAtRest) {
 
 // Pictures let go of while the second thread decodes them (a scene's
 // picture loaded ahead, the player gone elsewhere) are not waited for; the
-// pictures loaded after them decode and draw as ever.
+// pictures loaded after them, one asked for first, decode and draw as ever.
 TEST_F(SdlPlatformTest, PicturesDeletedWhileDecodingLeaveTheRestDrawing) {
     std::vector<int> dropped;
     for (int i = 0; i < 6; ++i) {
@@ -268,6 +268,10 @@ TEST_F(SdlPlatformTest, PicturesDeletedWhileDecodingLeaveTheRestDrawing) {
     for (int image : dropped) platDeleteImage(image);
     const int kept = platLoadImage(writePng("kept.png", 1024, 768, {0, 0, 255}).c_str());
     ASSERT_GT(kept, 0);
+    // Asked for first: the picture, a deleted one and no picture at all.
+    platDecodeSoon(kept);
+    platDecodeSoon(dropped[0]);
+    platDecodeSoon(-1);
     for (int image : dropped) platDrawImage(0, 0, image);
     platDrawImage(0, 0, kept);
     takeShot();
