@@ -74,9 +74,9 @@ int titleScene(Game& game) {
     // title waits, and let go when the player goes elsewhere. With the
     // cursor on "new game" as the title opens (no save yet), before the
     // rest of what start-up loaded: a new player is quick to choose it.
-    const bool loaded = game.eventScene.aheadEvent != kOpeningScene;
+    const bool loadsNow = game.eventScene.aheadEvent != kOpeningScene;
     loadEventPictureAhead(game.eventScene, kOpeningScene);
-    if (loaded && game.menu.titleCursor == 1) platDecodeSoon(game.eventScene.aheadPicture);
+    if (loadsNow && game.menu.titleCursor == 1) platDecodeSoon(game.eventScene.aheadPicture);
     const int result = chooseTitleItem(game);
     if (result != 0 && result != 2) dropEventPictureAhead(game.eventScene);
     return result;

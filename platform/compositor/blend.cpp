@@ -30,8 +30,7 @@ struct Plain {
     }
     static void washThenBlendOne(uint32_t* d, const uint8_t* alphas, int n, uint32_t colour,
                                  uint32_t washColour, uint32_t inva) {
-        for (int i = 0; i < n; ++i)
-            d[i] = blendPngPixel(washPixel(d[i], washColour, inva), colour | uint32_t(alphas[i]) << 24);
+        for (int i = 0; i < n; ++i) d[i] = washThenBlendPixel(d[i], alphas[i], colour, washColour, inva);
     }
 };
 

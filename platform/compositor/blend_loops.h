@@ -48,6 +48,11 @@ inline uint32_t washPixel(uint32_t d, uint32_t c, uint32_t inva) {
     return perChannel(d, c, [inva](int cc, int dc) { return int(uint32_t(cc) + div255(uint32_t(dc) * inva)); });
 }
 
+// The wash, then a one-colour picture's pixel of alpha `alpha` over it.
+inline uint32_t washThenBlendPixel(uint32_t d, uint8_t alpha, uint32_t colour, uint32_t washColour, uint32_t inva) {
+    return blendPngPixel(washPixel(d, washColour, inva), colour | uint32_t(alpha) << 24);
+}
+
 template <typename V>
 struct Loops {
     using R = typename V::R;
@@ -132,8 +137,7 @@ struct Loops {
             const R hi = k.lanes(V::hi(sv), V::add(c, div255v(V::mullo(V::hi(dv), iv))));
             V::store(d + i, k.keep(sv, dv, V::pack(lo, hi)));
         }
-        for (; i < n; ++i)
-            d[i] = blendPngPixel(washPixel(d[i], washColour, inva), colour | uint32_t(alphas[i]) << 24);
+        for (; i < n; ++i) d[i] = washThenBlendPixel(d[i], alphas[i], colour, washColour, inva);
     }
 
     static void wash(uint32_t* d, int n, uint32_t colour, uint32_t inva) {

@@ -132,7 +132,7 @@ struct Sse2 {
         if ((reinterpret_cast<uintptr_t>(out) & 3) == 0 && head + 4 <= n) {
             if (head) Plain::down(h0, h1, weight, head, out);
             for (i = head; i + 4 <= n; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), four(i));
-            }
+        }
         for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four(i));
         if (i < n) Plain::down(h0 + i, h1 + i, weight, n - i, out + i);
     }

@@ -873,11 +873,12 @@ void drawList() {
         gSoft.over.clear();
         if (op.kind == kOpImage && op.image) {
             const SDL_Rect at{op.v[0], op.v[1], op.image->w, op.image->h};
-            for (size_t j : opaque) {
-                const Op& later = gList.ops[j];
+            // The list's opaque pictures are in drawing order: those after this one.
+            for (auto j = std::upper_bound(opaque.begin(), opaque.end(), gList.done); j != opaque.end(); ++j) {
+                const Op& later = gList.ops[*j];
                 const SDL_Rect above{later.v[0], later.v[1], later.image->w, later.image->h};
                 SDL_Rect both;
-                if (j > gList.done && SDL_IntersectRect(&at, &above, &both)) gSoft.over.push_back(both);
+                if (SDL_IntersectRect(&at, &above, &both)) gSoft.over.push_back(both);
             }
         }
         execute(op);

@@ -40,6 +40,7 @@ struct Decoder {
     std::thread worker;
     bool stopping = false;
     int next = 1;
+    int dropped = 0;  // jobs let go of while under way, not freed yet
 };
 
 Decoder gDecoder;
@@ -84,11 +85,13 @@ void work() {
 // Pictures dropped while being decoded, freed here on the main thread (the
 // compositor's images are its own) once the decoder is done with them.
 void freeDropped(std::unique_lock<std::mutex>& held) {
+    if (gDecoder.dropped == 0) return;
     std::vector<DecodedPicture> done;
     for (auto it = gDecoder.jobs.begin(); it != gDecoder.jobs.end();) {
         if (it->second.dropped && it->second.state == kDone) {
             done.push_back(it->second.result);
             it = gDecoder.jobs.erase(it);
+            --gDecoder.dropped;
         } else {
             ++it;
         }
@@ -155,8 +158,12 @@ void decodeDrop(int ticket) {
     if (it != gDecoder.jobs.end()) {
         // Not begun: never decoded at all. Under way: not waited for (the
         // frame goes on), its picture freed by a later call once done.
-        if (it->second.state == kQueued) gDecoder.jobs.erase(it);
-        else it->second.dropped = true;
+        if (it->second.state == kQueued) {
+            gDecoder.jobs.erase(it);
+        } else if (!it->second.dropped) {
+            it->second.dropped = true;
+            ++gDecoder.dropped;
+        }
     }
     freeDropped(held);
 }
@@ -170,6 +177,7 @@ void decodeShutdown() {
     if (gDecoder.worker.joinable()) gDecoder.worker.join();
     for (auto& [ticket, job] : gDecoder.jobs) decodedFree(job.result);
     gDecoder.jobs.clear();
+    gDecoder.dropped = 0;
     gDecoder.queue.clear();
     gDecoder.stopping = false;
 }
