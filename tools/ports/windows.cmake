@@ -16,6 +16,11 @@ add_link_options(-static)
 # Test discovery runs the programs under Wine when the tests run, not at
 # build time.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+# Through a script that starts a program once more when Wine gave up
+# before the program began (tools/ports/wine_run.sh).
+if(TOLLAVINE_WINE64)
+  set(CMAKE_CROSSCOMPILING_EMULATOR bash ${CMAKE_SOURCE_DIR}/tools/ports/wine_run.sh ${TOLLAVINE_WINE64})
+endif()
 
 # The game (windowed) and the tool (console) enter through SDL2main, which
 # hands main its arguments in UTF-8; their icon and manifest.
