@@ -86,6 +86,11 @@ void loadStatusImages(ImageCatalogue& images);
 void loadEventSpriteImages(ImageCatalogue& images);
 // The five loaders in start-up order.
 void loadAllImages(ImageCatalogue& images);
+// What a screen needs first, ahead of the rest of start-up's pictures on
+// the second thread (platDecodeSoon): play's (its own, the status bar's and
+// the event sprites), or the message window's for a scene.
+void decodePlayImagesSoon(ImageCatalogue& images);
+void decodeMessageWindowImagesSoon(ImageCatalogue& images);
 // Switches the texts and pictures to another language the content has
 // (platSetLanguage) and loads again, at once, every catalogue image whose
 // file differs in it. 0, or -1 when the content lacks the language.

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "assets/assets.h"
@@ -51,6 +52,15 @@ struct EntryList {
 void loadGroup(ImageCatalogue& images, int loader) {
     for (const CatalogueEntry& e : catalogueEntries(images))
         if (e.loader == loader) *e.handle = e.onDemand ? platLoadImageOnDemand(e.path) : platLoadImage(e.path);
+}
+
+// Each asked for in turn moves to the head of the queue: from the last,
+// so that they come out in load order.
+void decodeGroupsSoon(ImageCatalogue& images, std::initializer_list<int> loaders) {
+    const std::vector<CatalogueEntry> entries = catalogueEntries(images);
+    for (auto e = entries.rbegin(); e != entries.rend(); ++e)
+        for (int loader : loaders)
+            if (e->loader == loader && !e->onDemand) platDecodeSoon(*e->handle);
 }
 
 }  // namespace
@@ -150,6 +160,11 @@ int switchLanguage(ImageCatalogue& images, const char* language) {
     }
     return 0;
 }
+
+void decodePlayImagesSoon(ImageCatalogue& images) {
+    decodeGroupsSoon(images, {PlayLoader, StatusLoader, SpriteLoader});
+}
+void decodeMessageWindowImagesSoon(ImageCatalogue& images) { decodeGroupsSoon(images, {MessageLoader}); }
 
 void loadAllImages(ImageCatalogue& images) {
     loadMenuImages(images);

@@ -65,19 +65,31 @@ int chooseTitleItem(Game& game) {
     }
 }
 
+// While start-up's pictures are still being decoded, those of the item
+// under the cursor go first: play's for "continue", the opening scene's
+// first picture and the message window for "new game". A player who
+// chooses at once finds them ready.
+void decodeForTheCursor(Game& game) {
+    if (game.menu.titleCursor == 0) {
+        decodePlayImagesSoon(game.images);
+    } else if (game.menu.titleCursor == 1) {
+        decodeMessageWindowImagesSoon(game.images);
+        platDecodeSoon(game.eventScene.aheadPicture);
+    }
+}
+
 }  // namespace
 
 int titleScene(Game& game) {
     // The frame shows the cursor as it was before this frame's move.
     drawTitle(game);
     // A new game opens with a scene: its first picture is decoded while the
-    // title waits, and let go when the player goes elsewhere. With the
-    // cursor on "new game" as the title opens (no save yet), before the
-    // rest of what start-up loaded: a new player is quick to choose it.
-    const bool loadsNow = game.eventScene.aheadEvent != kOpeningScene;
+    // title waits, and let go when the player goes elsewhere.
+    const bool opens = game.eventScene.aheadEvent != kOpeningScene;
     loadEventPictureAhead(game.eventScene, kOpeningScene);
-    if (loadsNow && game.menu.titleCursor == 1) platDecodeSoon(game.eventScene.aheadPicture);
+    const int cursor = game.menu.titleCursor;
     const int result = chooseTitleItem(game);
+    if (opens || game.menu.titleCursor != cursor) decodeForTheCursor(game);
     if (result != 0 && result != 2) dropEventPictureAhead(game.eventScene);
     return result;
 }

@@ -60,6 +60,31 @@ TEST(ImageCatalogue, EntriesHoldTheirFiles) {
     EXPECT_EQ(fakeImagePath(im.optionsRowOverlay[2]), files[11]);
 }
 
+// A screen's pictures are asked for from the last to the first, so that
+// they reach the head of the decoder's queue in load order; no other
+// group's and none decoded on demand.
+TEST(ImageCatalogue, AScreensPicturesGoFirstInLoadOrder) {
+    FakeContent content;
+    ImageCatalogue im;
+    for (const CatalogueEntry& e : catalogueEntries(im)) content.write(e.path, "png");
+    loadAllImages(im);
+    struct Case {
+        void (*soon)(ImageCatalogue&);
+        std::set<int> loaders;
+    };
+    for (const Case& c : {Case{decodePlayImagesSoon, {2, 3, 4}}, Case{decodeMessageWindowImagesSoon, {1}}}) {
+        std::vector<std::string> wanted;
+        for (const CatalogueEntry& e : catalogueEntries(im))
+            if (c.loaders.count(e.loader) && !e.onDemand) wanted.push_back(e.path);
+        ASSERT_FALSE(wanted.empty());
+        fakeClearCalls();
+        c.soon(im);
+        std::vector<std::string> asked;
+        for (const FakeCall& call : fakeCallsOf(FakeOp::DecodeSoon)) asked.insert(asked.begin(), call.imagePath);
+        EXPECT_EQ(asked, wanted) << *c.loaders.begin();
+    }
+}
+
 TEST(ImageCatalogue, StemIndexes) {
     EXPECT_EQ(playerStemIndex(1, 0), 0);
     EXPECT_EQ(playerStemIndex(2, 3), 13);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "menu/menu.h"
 #include "tests/menu_fixture.h"
 
@@ -114,11 +116,12 @@ TEST_F(TitleMenuTest, ResultsLeadToTheirScenes) {
 }
 
 // The opening scene's first picture is loaded once while the title waits,
-// decoded first when the title opens on "new game", kept for a new game
-// and let go for anything else.
+// kept for a new game and let go for anything else. As the title opens,
+// the pictures of the item under the cursor are decoded first.
 TEST_F(TitleMenuTest, TheOpeningPictureWaitsOnTheTitleForANewGameAlone) {
     content.write("bin/e/0.txt", "0\na\nb\nc\nd\n");
     content.write("bin/pic/e/00/0.png", "");
+    game->images.mapTiles[0] = 300;
     struct Case { int cursor, result; bool kept; };
     for (const Case& c : {Case{0, 1, false}, Case{1, 2, true}, Case{2, 3, false}, Case{3, 4, false}}) {
         withSave(1);
@@ -132,12 +135,20 @@ TEST_F(TitleMenuTest, TheOpeningPictureWaitsOnTheTitleForANewGameAlone) {
         const std::vector<FakeCall> loads = fakeCallsOf(FakeOp::LoadImage);
         ASSERT_EQ(loads.size(), 1u) << c.cursor;
         EXPECT_EQ(loads[0].text, "bin/pic/e/00/0.png");
-        // Decoded before the rest of start-up's pictures when the title
-        // opens on "new game", once.
-        const std::vector<FakeCall> soon = fakeCallsOf(FakeOp::DecodeSoon);
-        ASSERT_EQ(soon.size(), c.cursor == 1 ? 1u : 0u) << c.cursor;
-        if (!soon.empty()) {
-            EXPECT_EQ(soon[0].image, loads[0].image);
+        // Decoded first, with the message window's pictures, when the title
+        // opens on "new game"; on "continue", play's pictures instead.
+        std::vector<int> soon;
+        for (const FakeCall& call : fakeCallsOf(FakeOp::DecodeSoon)) soon.push_back(call.image);
+        if (c.cursor == 1) {
+            ASSERT_FALSE(soon.empty());
+            EXPECT_EQ(soon.back(), loads[0].image);
+            EXPECT_NE(std::find(soon.begin(), soon.end(), game->images.messageWindow), soon.end());
+        } else if (c.cursor == 0) {
+            EXPECT_NE(std::find(soon.begin(), soon.end(), 300), soon.end());
+            EXPECT_EQ(std::find(soon.begin(), soon.end(), loads[0].image), soon.end());
+            EXPECT_EQ(std::find(soon.begin(), soon.end(), game->images.messageWindow), soon.end());
+        } else {
+            EXPECT_TRUE(soon.empty()) << c.cursor;
         }
         press(kDecide);
         EXPECT_EQ(titleScene(*game), c.result);
@@ -148,6 +159,31 @@ TEST_F(TitleMenuTest, TheOpeningPictureWaitsOnTheTitleForANewGameAlone) {
         }
         EXPECT_EQ(game->eventScene.aheadPicture, c.kept ? loads[0].image : -1);
         dropEventPictureAhead(game->eventScene);
+    }
+}
+
+// Later, the cursor moving onto an item asks again for its pictures, and
+// a frame in which it stays asks for nothing.
+TEST_F(TitleMenuTest, ThePicturesDecodedFirstFollowTheCursor) {
+    withSave(1);
+    game->images.mapTiles[0] = 300;
+    game->menu.titleCursor = 3;
+    press(0);
+    titleScene(*game);
+    struct Case { int key, cursor, asked; };
+    const Case cases[] = {{kUp, 2, -2}, {kUp, 1, game->images.messageWindow}, {kUp, 0, 300},
+                          {0, 0, -2}, {kDown, 1, game->images.messageWindow}};
+    for (const Case& c : cases) {
+        press(c.key);
+        EXPECT_EQ(titleScene(*game), 0);
+        ASSERT_EQ(game->menu.titleCursor, c.cursor);
+        std::vector<int> soon;
+        for (const FakeCall& call : fakeCallsOf(FakeOp::DecodeSoon)) soon.push_back(call.image);
+        if (c.asked == -2) {
+            EXPECT_TRUE(soon.empty()) << c.cursor;
+        } else {
+            EXPECT_NE(std::find(soon.begin(), soon.end(), c.asked), soon.end()) << c.cursor;
+        }
     }
 }
 
