@@ -15,7 +15,27 @@ namespace {
 // a screen, many frames of swimming for the second thread.
 constexpr int32_t kSceneAheadReach = 512;
 
+// Air left at which running out is near enough to load its scene ahead: two
+// strokes' worth (a stroke spends 3).
+constexpr int32_t kAirAhead = 6;
+
 bool isBreathingCell(TileId tile) { return tile == 5 || tile == 6; }
+
+// The scene that running out of air starts: on map 4, before its own scene
+// has been seen, that scene (3); anywhere else the game over (10).
+int32_t outOfAirScene(const Game& game) {
+    return game.data.save.eventDone[3] == 1 || game.player.mapNumber != 4 ? 10 : 3;
+}
+
+// The scene most likely to start next, whose first picture is decoded
+// before it does: the grab's once the swimmer is held (it starts a second
+// later), running out of air's when little is left, else that of the
+// nearest object the swimmer may touch. -1 when none is near.
+int32_t sceneAhead(const Game& game) {
+    if (game.events.grabState != 0 && game.events.grabbedRow == -1) return 15;
+    if (game.player.oxygen <= kAirAhead) return outOfAirScene(game);
+    return nearestSceneObject(game.events, game.play.viewX, game.play.viewY, kSceneAheadReach);
+}
 
 // Speed of a stroke by the frames it has left: a run-up, a fast phase, a
 // long glide and a slow end.
@@ -198,7 +218,7 @@ int32_t updatePlay(Game& game) {
     checkGrabVictims(events, s.viewX, s.viewY);
 
     const bool outOfAir = p.oxygen <= 0;
-    if (outOfAir && (game.data.save.eventDone[3] == 1 || p.mapNumber != 4)) {
+    if (outOfAir && outOfAirScene(game) == 10) {
         s.pendingReturnToPlay = 0;
         return 10;  // the game-over scene
     }
@@ -210,8 +230,8 @@ int32_t updatePlay(Game& game) {
     int32_t n;
     if (events.grabState != 0 && events.grabbedRow == -1) n = events.grabState == 2 ? 15 : -1;
     else n = hitTestEvents(events, s.viewX, s.viewY);
-    // Out of air on map 4 before its scene: event 3 takes over.
-    if (outOfAir) n = 3;
+    // Out of air on map 4 before its scene: that scene takes over.
+    if (outOfAir) n = outOfAirScene(game);
     else if (n == -1) return 0;
     return applyTouch(game, n);
 }
@@ -248,10 +268,8 @@ int playScene(Game& game) {
         playSe(game.sound, game.sound.seSwim);
     const int32_t event = updatePlay(game);
     if (event == 0) {
-        // The scene of an object the swimmer nears: its first picture is
-        // decoded before the touch.
-        const int32_t near = nearestSceneObject(game.events, game.play.viewX, game.play.viewY, kSceneAheadReach);
-        if (near >= 0) loadEventPictureAhead(game.eventScene, near);
+        const int32_t next = sceneAhead(game);
+        if (next >= 0) loadEventPictureAhead(game.eventScene, next);
         else dropEventPictureAhead(game.eventScene);
     }
     if (event != 0) {

@@ -627,6 +627,36 @@ TEST_F(PlaySceneTest, TheSceneOfANearObjectIsLoadedAhead) {
     EXPECT_EQ(fakeCallsOf(FakeOp::DeleteImage).size(), 1u);
 }
 
+// A scene no position foretells is still loaded ahead when it is sure or
+// near: the grab's once the swimmer is held, running out of air's (the game
+// over, or map 4's own scene before it is seen) when two strokes' air is
+// left. Either goes before a near object's.
+TEST_F(PlaySceneTest, TheGrabsAndTheAirsScenesGoBeforeANearObjects) {
+    FakeContent content;
+    for (int event : {3, 8, 10, 15}) {
+        content.write("bin/e/" + std::to_string(event) + ".txt", "0\na\nb\nc\nd\n");
+        content.write(eventPicturePath(event, 0), "");
+    }
+    EventRecord& r = object(2, 8, 2512 + 300, 2384, 120);
+    r.startsScene = 1;
+    struct Case { int32_t oxygen, map, done3, grabbed, ahead; };
+    const Case cases[] = {
+        {7, 2, 0, 0, 8},  {6, 2, 0, 0, 10}, {6, 4, 0, 0, 3},
+        {6, 4, 1, 0, 10}, {460, 2, 0, 1, 15}, {1, 2, 0, 1, 15},
+    };
+    for (const Case& c : cases) {
+        game->player.oxygen = c.oxygen;
+        game->player.mapNumber = c.map;
+        game->data.save.eventDone[3] = c.done3;
+        game->events.grabState = c.grabbed;
+        game->events.grabbedRow = -1;
+        EXPECT_EQ(frame(), 0);
+        EXPECT_EQ(game->eventScene.aheadEvent, c.ahead) << c.oxygen << " " << c.map << " " << c.grabbed;
+        EXPECT_EQ(fakeImagePath(game->eventScene.aheadPicture), eventPicturePath(c.ahead, 0));
+    }
+    dropEventPictureAhead(game->eventScene);
+}
+
 TEST_F(PlaySceneTest, BubblesRiseWobbleAndBurst) {
     PlayState& s = game->play;
     game->player.oxygen = 50;
