@@ -74,8 +74,10 @@ void work() {
         gDecoder.changed.notify_all();
         if (gDecoder.queue.empty()) {
             // The files' pixels and the decoders' buffers are freed room
-            // now: given back to the system rather than kept for loads to come.
+            // now: given back to the system rather than kept for loads to
+            // come, the runs' buffer (a whole picture's worth) with them.
             held.unlock();
+            std::vector<uint32_t>().swap(packing);
             giveBackFreedMemory();
             held.lock();
         }
@@ -138,7 +140,9 @@ DecodedPicture decodeTake(int ticket) {
         const std::string file = it->second.file;
         const bool pack = it->second.pack;
         held.unlock();
-        static std::vector<uint32_t> packing;
+        // Its runs' buffer goes with it: a picture the decoder had not
+        // reached is rare once start-up is over.
+        std::vector<uint32_t> packing;
         DecodedPicture done = decodeNow(file, pack, &packing);
         held.lock();
         gDecoder.jobs.erase(ticket);
