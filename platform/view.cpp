@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 ViewRect fitView(int outputW, int outputH, int screenW, int screenH) {
     ViewRect v;
@@ -62,6 +63,38 @@ std::vector<ViewRect> changedRects(const std::vector<ViewRect>& boxes, int scree
         }
     }
     return rects;
+}
+
+std::vector<ViewRect> differingRows(const uint32_t* frame, int pitch, uint32_t* shown, int w, int h,
+                                    const std::vector<ViewRect>& within) {
+    // Equal runs are passed over a chunk at a time by memcmp, the chunk
+    // that differs then pixel by pixel.
+    constexpr int kChunk = 32;
+    std::vector<ViewRect> rows;
+    for (const ViewRect& r : within) {
+        const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+        const int x1 = static_cast<int>(std::min<int64_t>(int64_t(r.x) + r.w, w));
+        const int y1 = static_cast<int>(std::min<int64_t>(int64_t(r.y) + r.h, h));
+        for (int y = y0; y < y1 && x0 < x1; ++y) {
+            const uint32_t* a = frame + size_t(y) * size_t(pitch);
+            uint32_t* b = shown + size_t(y) * size_t(w);
+            int first = x0;
+            while (first < x1) {
+                const int n = std::min(kChunk, x1 - first);
+                if (std::memcmp(a + first, b + first, size_t(n) * 4) != 0) break;
+                first += n;
+            }
+            if (first >= x1) continue;
+            while (a[first] == b[first]) ++first;
+            int last = x1;  // one past
+            while (last - first > kChunk && std::memcmp(a + last - kChunk, b + last - kChunk, kChunk * 4) == 0)
+                last -= kChunk;
+            while (a[last - 1] == b[last - 1]) --last;
+            std::memcpy(b + first, a + first, size_t(last - first) * 4);
+            rows.push_back(ViewRect{first, y, last - first, 1});
+        }
+    }
+    return rows;
 }
 
 bool onScreen(int sx, int sy, int screenW, int screenH) {

@@ -3,6 +3,7 @@
 // bands of it that changed, and the first window's size.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 // Where the 1024 x 768 screen is shown inside the window's drawable area:
@@ -22,6 +23,13 @@ bool sharpScale(const ViewRect& view, int screenW, int screenH);
 // left, no rect.
 std::vector<ViewRect> changedRects(const std::vector<ViewRect>& boxes, int screenW, int screenH,
                                    int band);
+// Where `frame` (pitch in pixels) differs from `shown`, a copy of an
+// earlier frame of the same w x h kept without padding, inside the rects
+// `within` (clipped to the frame): a box a row, from its first differing
+// pixel to its last. The differing spans are copied into `shown`, which
+// then holds the frame wherever `within` reaches.
+std::vector<ViewRect> differingRows(const uint32_t* frame, int pitch, uint32_t* shown, int w, int h,
+                                    const std::vector<ViewRect>& within);
 // A window point (in window coordinates, which on high-density displays are
 // not the drawable's pixels) to a screen point.
 void windowToScreen(int wx, int wy, int windowW, int windowH, int outputW, int outputH,

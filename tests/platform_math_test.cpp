@@ -435,6 +435,54 @@ TEST(ChangedRects, CoverEveryChangedPixelInBandsOnTheScreen) {
     EXPECT_TRUE(changedRects({{0, 0, 10, 10}}, 1024, 768, 0).empty()) << "no band height";
 }
 
+// Against a pixel-by-pixel walk: each row's box runs from its first
+// differing pixel to its last, inside `within` only; the copy then holds the
+// frame there and its old pixels elsewhere.
+TEST(DifferingRows, SpanEachRowsChangesAndBringTheCopyUpToDate) {
+    const int w = 100, h = 6, pitch = 103;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> changed;  // x, y
+        std::vector<ViewRect> within;
+    };
+    const std::vector<ViewRect> all{{0, 0, w, h}};
+    const Case cases[] = {
+        {"nothing changed", {}, all},
+        {"one pixel at each end of a row", {{0, 1}, {99, 1}}, all},
+        {"either side of a compared chunk's edge", {{31, 2}, {32, 3}, {63, 3}, {64, 4}}, all},
+        {"the last pixel alone", {{99, 5}}, all},
+        {"changes outside what is looked at stay", {{5, 0}, {50, 0}, {90, 2}}, {{40, 0, 30, 3}}},
+        {"rects partly off the frame", {{0, 0}, {99, 5}}, {{-10, -10, 20, 20}, {95, 4, 50, 50}}},
+    };
+    std::mt19937 random(9);
+    for (const Case& c : cases) {
+        std::vector<uint32_t> frame(size_t(pitch) * h), shown(size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) shown[size_t(y) * w + x] = frame[size_t(y) * pitch + x] = random();
+        for (auto [x, y] : c.changed) frame[size_t(y) * pitch + x] ^= 1u << (random() % 32);
+        const std::vector<uint32_t> before = shown;
+        const std::vector<ViewRect> rows = differingRows(frame.data(), pitch, shown.data(), w, h, c.within);
+        std::map<int, std::pair<int, int>> want;  // row: first, one past the last
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                bool inside = false;
+                for (const ViewRect& r : c.within) inside |= x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                const bool differs = frame[size_t(y) * pitch + x] != before[size_t(y) * w + x];
+                EXPECT_EQ(shown[size_t(y) * w + x], inside ? frame[size_t(y) * pitch + x] : before[size_t(y) * w + x])
+                    << c.what << " at " << x << "," << y;
+                if (!inside || !differs) continue;
+                auto it = want.emplace(y, std::make_pair(x, x + 1)).first;
+                it->second.second = x + 1;
+            }
+        std::map<int, std::pair<int, int>> got;
+        for (const ViewRect& r : rows) {
+            EXPECT_EQ(r.h, 1) << c.what;
+            EXPECT_TRUE(got.emplace(r.y, std::make_pair(r.x, r.x + r.w)).second) << c.what << ": row " << r.y << " twice";
+        }
+        EXPECT_EQ(got, want) << c.what;
+    }
+}
+
 TEST(TextPrefix, ShiftJisCharactersAreNeverSplit) {
     // "A", "\x82\xa0" (one character), "B", a lead byte at the very end.
     const std::string sjis = "A\x82\xa0" "B\x81";

@@ -145,6 +145,11 @@ struct Scaled {
     LinearScale plan;
     std::vector<uint32_t> rows;
     bool barsFilled = false;
+    // The frame as the window shows it scaled: a pixel that equals its copy
+    // here is scaled already. Good only while `kept` (the window's view
+    // holds it, shown whole once and kept since).
+    std::vector<uint32_t> shown;
+    bool kept = false;
 };
 
 Scaled gScaled;
@@ -928,8 +933,12 @@ std::vector<ScaleRegion> scaledRegions(const ViewRect& v, int k, const std::vect
 // The window is not 1024 x 768 (resized, full screen, high density): the
 // picture scaled into the largest rect that fits, black around. The bars are
 // filled when the window or its view changes; after that only what changed
-// is scaled and shown.
-int showScaled(SDL_Surface* frame, SDL_Surface* window, bool partly, const std::vector<ViewRect>& changed) {
+// is scaled and shown: the pixels that differ from the frame shown last,
+// looked for under the draws that changed (or everywhere when the list
+// changed its length). A moving view redraws nearly all of the frame, yet
+// only about a third of its pixels change (the water behind and the HUD
+// stay put): comparing costs far less than the scaling it saves.
+int showScaled(SDL_Surface* frame, SDL_Surface* window, bool partly, std::vector<ViewRect> changed) {
     const ViewRect v = fitView(window->w, window->h, kScreenW, kScreenH);
     const bool sharp = sharpScale(v, kScreenW, kScreenH);
     if (frame->format->format != window->format->format || v.w <= 0 || v.h <= 0) {
@@ -938,6 +947,7 @@ int showScaled(SDL_Surface* frame, SDL_Surface* window, bool partly, const std::
         SDL_Rect dst{v.x, v.y, v.w, v.h};
         SDL_BlitScaled(frame, nullptr, window, &dst);
         gScaled.barsFilled = false;
+        gScaled.kept = false;
         gShown.whole = true;
         gList.windowShown = SDL_UpdateWindowSurface(gSoft.window) == 0;
         return gList.windowShown ? 0 : -1;
@@ -947,6 +957,7 @@ int showScaled(SDL_Surface* frame, SDL_Surface* window, bool partly, const std::
     if (!gScaled.barsFilled || !sameView) {
         SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
         gScaled.barsFilled = true;
+        gScaled.kept = false;
         partly = false;
     }
     if (!sameView) {
@@ -956,6 +967,21 @@ int showScaled(SDL_Surface* frame, SDL_Surface* window, bool partly, const std::
     const int k = sharp ? v.w / kScreenW : 0;
     const int srcPitch = frame->pitch / 4, dstPitch = window->pitch / 4;
     const uint32_t* src = static_cast<const uint32_t*>(frame->pixels);
+    const bool screenSized = frame->w == kScreenW && frame->h == kScreenH;
+    if (gScaled.kept && screenSized) {
+        if (!partly) changed.assign(1, ViewRect{0, 0, kScreenW, kScreenH});
+        changed = changedRects(differingRows(src, srcPitch, gScaled.shown.data(), kScreenW, kScreenH, changed),
+                               kScreenW, kScreenH, 32);
+        partly = true;
+    } else if (screenSized) {
+        // Shown whole, and kept from here on.
+        gScaled.shown.resize(size_t(kScreenW) * kScreenH);
+        for (int y = 0; y < kScreenH; ++y)
+            std::memcpy(gScaled.shown.data() + size_t(y) * kScreenW, src + size_t(y) * srcPitch, kScreenW * 4);
+        partly = false;
+    } else {
+        partly = false;
+    }
     uint32_t* dst = static_cast<uint32_t*>(window->pixels) + size_t(v.y) * dstPitch + v.x;
     static const ScaleLoops& loops = *scaleLoopsHere().front();
     gShown = SoftShown{};
@@ -970,6 +996,7 @@ int showScaled(SDL_Surface* frame, SDL_Surface* window, bool partly, const std::
     gList.windowShown = (partly ? SDL_UpdateWindowSurfaceRects(gSoft.window, gShown.rects.data(),
                                                                int(gShown.rects.size()))
                                 : SDL_UpdateWindowSurface(gSoft.window)) == 0;
+    gScaled.kept = gList.windowShown && screenSized;
     return gList.windowShown ? 0 : -1;
 }
 
@@ -1054,6 +1081,7 @@ void softWindowLost() {
     gList.lastHeld = false;
     gList.windowShown = false;
     gScaled.barsFilled = false;
+    gScaled.kept = false;
 }
 
 SDL_Surface* softFrame() {

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/compositor/scale.h"
 #include "platform/sdl/internal.h"
+#include "platform/view.h"
 #include "shell/game.h"
 #include "tools/tollavine-tool/tool.h"
 
@@ -110,58 +112,81 @@ TEST_P(PictureTest, TheCompositorDrawsWhatTheRendererDraws) {
 
 // The frames of the scene's pattern, each checked after its present: the
 // window system's copy of the window, kept by applying what each present
-// hands it, is the frame drawn. Counts the presents that handed rects.
-void followShown(HeadlessRun& run, const std::string& scene, long* partly) {
+// hands it, is the frame drawn, scaled whole into the window's view where
+// the window is not 1024 x 768. Counts the presents that handed rects.
+void followShown(HeadlessRun& run, const std::string& scene, int windowW, int windowH, long* partly) {
     SDL_Window* window = nullptr;
     for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
     ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, windowW, windowH);
+    platProcessMessages();
     // As if the window system had lost the window: handed whole next.
     softWindowLost();
-    std::vector<uint32_t> copy;
+    const ViewRect view = fitView(windowW, windowH, 1024, 768);
+    const bool sharp = sharpScale(view, 1024, 768);
+    const LinearScale plan = planLinearScale(1024, 768, view.w, view.h);
+    std::vector<uint32_t> copy, drawn(size_t(1024) * 768), expected(size_t(windowW) * windowH);
+    std::vector<uint32_t> rows;
     for (long long frame = 0; frame < 150; ++frame) {
         ASSERT_EQ(run.code, -1);
         stepHeadless(run, benchSceneInput(scene, frame));
+        // The frame as drawn, before the present shows it.
+        const SDL_Surface* f = softFrame();
+        ASSERT_TRUE(f && f->w == 1024 && f->h == 768);
+        for (int y = 0; y < 768; ++y) {
+            const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(f->pixels) + y * f->pitch);
+            std::copy(from, from + 1024, drawn.begin() + y * 1024);
+        }
         presentHeadless(run);
         const SDL_Surface* w = SDL_GetWindowSurface(window);
-        ASSERT_TRUE(w && w->w == 1024 && w->h == 768);
+        ASSERT_TRUE(w && w->w == windowW && w->h == windowH) << "the offscreen window did not resize";
         const auto row = [&](int y) {
             return reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(w->pixels) + y * w->pitch);
         };
         const SoftShown& shown = softLastShown();
         if (shown.whole) {
-            copy.assign(size_t(1024) * 768, 0);
-            for (int y = 0; y < 768; ++y) std::copy(row(y), row(y) + 1024, copy.begin() + y * 1024);
+            copy.assign(size_t(windowW) * windowH, 0);
+            for (int y = 0; y < windowH; ++y) std::copy(row(y), row(y) + windowW, copy.begin() + y * windowW);
         } else if (!shown.rects.empty()) {
             ASSERT_FALSE(copy.empty()) << "frame " << frame << ": rects before a whole window";
             ++*partly;
             for (const SDL_Rect& r : shown.rects)
                 for (int y = r.y; y < r.y + r.h; ++y)
-                    std::copy(row(y) + r.x, row(y) + r.x + r.w, copy.begin() + y * 1024 + r.x);
+                    std::copy(row(y) + r.x, row(y) + r.x + r.w, copy.begin() + y * windowW + r.x);
         }
         ASSERT_FALSE(copy.empty()) << "frame " << frame << ": never handed whole";
+        uint32_t* into = expected.data() + size_t(view.y) * windowW + view.x;
+        const ScaleRegion all{0, 0, view.w, view.h};
+        if (!sharp) scaleLinear(plan, plainScaleLoops(), drawn.data(), 1024, into, windowW, all, &rows);
+        else scaleNearest(view.w / 1024, drawn.data(), 1024, into, windowW, all);
         long wrong = 0;
-        for (int y = 0; y < 768; ++y)
-            for (int x = 0; x < 1024; ++x) wrong += ((row(y)[x] ^ copy[size_t(y) * 1024 + x]) & 0xffffffu) != 0;
+        for (int y = view.y; y < view.y + view.h; ++y)
+            for (int x = view.x; x < view.x + view.w; ++x)
+                wrong += ((expected[size_t(y) * windowW + x] ^ copy[size_t(y) * windowW + x]) & 0xffffffu) != 0;
         ASSERT_EQ(wrong, 0) << scene << " frame " << frame << ": pixels the window system never got";
     }
 }
 
-// With repeated frames left on the screen and with every frame drawn whole.
+// With repeated frames left on the screen and with every frame drawn whole;
+// scaled, linear and sharp.
 TEST_P(PictureTest, WhatTheWindowSystemIsHandedAddsUpToEveryFrame) {
     const std::string scene = GetParam();
-    for (int fullFrames : {0, 1}) {
-        SCOPED_TRACE(fullFrames ? "every frame drawn whole" : "repeats left on the screen");
+    struct Mode { int fullFrames, w, h; };
+    for (const Mode& m : {Mode{0, 1024, 768}, Mode{1, 1024, 768}, Mode{0, 1440, 1080}, Mode{0, 2048, 1536}}) {
+        SCOPED_TRACE(std::to_string(m.w) + "x" + std::to_string(m.h) +
+                     (m.fullFrames ? ", every frame drawn whole" : ", repeats left on the screen"));
         HeadlessRun run;
-        run.fullFrames = fullFrames;
+        run.fullFrames = m.fullFrames;
         ASSERT_EQ(enterBenchScene(run, scene, kBin), 0) << scene;
         long partly = 0;
-        followShown(run, scene, &partly);
+        followShown(run, scene, m.w, m.h, &partly);
         stopHeadless(run);
         // The swimmer turning and bubbles rising over a still map.
         if (scene == "play") {
             EXPECT_GT(partly, 0) << "no frame was handed in rects";
         }
-        RecordProperty(scene + (fullFrames ? "_whole" : "_repeats") + "_partly", std::to_string(partly));
+        RecordProperty(scene + "_" + std::to_string(m.w) + (m.fullFrames ? "_whole" : "_repeats") + "_partly",
+                       std::to_string(partly));
     }
 }
 
