@@ -969,9 +969,12 @@ int showScaled(SDL_Surface* frame, SDL_Surface* window, bool partly, std::vector
     const uint32_t* src = static_cast<const uint32_t*>(frame->pixels);
     const bool screenSized = frame->w == kScreenW && frame->h == kScreenH;
     if (gScaled.kept && screenSized) {
+        // Bands of 16 rows, not the draws' 32: the pixels that differ follow
+        // the rock's edge and the swimmer closely, and a moving view's frame
+        // is 44 % such bands where it is 50 % of 32-row ones.
         if (!partly) changed.assign(1, ViewRect{0, 0, kScreenW, kScreenH});
         changed = changedRects(differingRows(src, srcPitch, gScaled.shown.data(), kScreenW, kScreenH, changed),
-                               kScreenW, kScreenH, 32);
+                               kScreenW, kScreenH, 16);
         partly = true;
     } else if (screenSized) {
         // Shown whole, and kept from here on.
