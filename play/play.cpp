@@ -27,12 +27,15 @@ int32_t outOfAirScene(const Game& game) {
     return game.data.save.eventDone[3] == 1 || game.player.mapNumber != 4 ? 10 : 3;
 }
 
+// A grab holds the swimmer (not another creature): its scene follows.
+bool swimmerHeld(const EventTable& events) { return events.grabState != 0 && events.grabbedRow == -1; }
+
 // The scene most likely to start next, whose first picture is decoded
 // before it does: the grab's once the swimmer is held (it starts a second
 // later), running out of air's when little is left, else that of the
 // nearest object the swimmer may touch. -1 when none is near.
 int32_t sceneAhead(const Game& game) {
-    if (game.events.grabState != 0 && game.events.grabbedRow == -1) return 15;
+    if (swimmerHeld(game.events)) return 15;
     if (game.player.oxygen <= kAirAhead) return outOfAirScene(game);
     return nearestSceneObject(game.events, game.play.viewX, game.play.viewY, kSceneAheadReach);
 }
@@ -228,7 +231,7 @@ int32_t updatePlay(Game& game) {
         return 0;
     }
     int32_t n;
-    if (events.grabState != 0 && events.grabbedRow == -1) n = events.grabState == 2 ? 15 : -1;
+    if (swimmerHeld(events)) n = events.grabState == 2 ? 15 : -1;
     else n = hitTestEvents(events, s.viewX, s.viewY);
     // Out of air on map 4 before its scene: that scene takes over.
     if (outOfAir) n = outOfAirScene(game);

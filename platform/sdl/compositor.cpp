@@ -976,14 +976,14 @@ int showScaled(SDL_Surface* frame, SDL_Surface* window, bool partly, std::vector
         changed = changedRects(differingRows(src, srcPitch, gScaled.shown.data(), kScreenW, kScreenH, changed),
                                kScreenW, kScreenH, 16);
         partly = true;
-    } else if (screenSized) {
-        // Shown whole, and kept from here on.
-        gScaled.shown.resize(size_t(kScreenW) * kScreenH);
-        for (int y = 0; y < kScreenH; ++y)
-            std::memcpy(gScaled.shown.data() + size_t(y) * kScreenW, src + size_t(y) * srcPitch, kScreenW * 4);
-        partly = false;
     } else {
+        // Shown whole, and kept from here on.
         partly = false;
+        if (screenSized) {
+            gScaled.shown.resize(size_t(kScreenW) * kScreenH);
+            for (int y = 0; y < kScreenH; ++y)
+                std::memcpy(gScaled.shown.data() + size_t(y) * kScreenW, src + size_t(y) * srcPitch, kScreenW * 4);
+        }
     }
     uint32_t* dst = static_cast<uint32_t*>(window->pixels) + size_t(v.y) * dstPitch + v.x;
     static const ScaleLoops& loops = *scaleLoopsHere().front();
